@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "tkGL.h"
+
+// Every texture allocated after this call is a GL_TEXTURE_2D with power-of-two
+// storage; before it, textures are GL_TEXTURE_RECTANGLE_ARB of the image's size.
+void tkDisableArbTex();
+bool tkGetUsingArbTex();
+
+// A GPU texture. Copies share one GL texture; the last copy deletes it.
+class tkTexture {
+public:
+    // Allocates storage for a width x height image; `glFormat` GL_RGB or GL_RGBA.
+    // Linear filtering, edge clamping.
+    void allocate(int width, int height, int glFormat);
+    // Uploads tightly packed rows, top row first, at the storage origin.
+    void loadData(const unsigned char* pixels, int width, int height, int glFormat);
+    void clear();
+
+    void bind() const;    // enables the texture's target and binds it
+    void unbind() const;  // disables the target
+
+    bool isAllocated() const;
+    bool bAllocated() const;
+    float getWidth() const;   // image size
+    float getHeight() const;
+
+    GLuint getTextureId() const;
+    GLenum getTextureTarget() const;
+    int getStorageWidth() const;
+    int getStorageHeight() const;
+
+    struct Storage;
+
+private:
+    std::shared_ptr<Storage> storage_;
+};
+
+// Decodes the image at `path` (resolved as tkToDataPath does) and fills the texture
+// with it. Returns false, with an error line, when the file cannot be decoded.
+bool tkLoadImage(tkTexture& texture, const std::string& path);
+
+// Releases the image library at process exit.
+void tkReleaseImageLibrary();
