@@ -7,6 +7,7 @@
 // Every texture allocated after this call is a GL_TEXTURE_2D with power-of-two
 // storage; before it, textures are GL_TEXTURE_RECTANGLE_ARB of the image's size.
 void tkDisableArbTex();
+void tkEnableArbTex();  // back to rectangle textures (the start-up state)
 bool tkGetUsingArbTex();
 
 // A GPU texture. Copies share one GL texture; the last copy deletes it.

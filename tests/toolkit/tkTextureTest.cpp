@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "tkTestContext.h"
+#include "tkTestGL.h"
+#include "tkTexture.h"
+
+namespace {
+class TextureTest : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        tkDisableArbTex();
+    }
+    void TearDown() override { tkEnableArbTex(); }
+};
+
+// Reads a whole level-0 texture as RGBA rows, bottom of storage last.
+std::vector<unsigned char> readTexture(const tkTexture& t) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(t.getStorageWidth()) * t.getStorageHeight() * 4, 7);
+    glBindTexture(t.getTextureTarget(), t.getTextureId());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(t.getTextureTarget(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(t.getTextureTarget(), 0);
+    return pixels;
+}
+
+const unsigned char kRgb3x2[] = {
+    255, 0, 0,   0, 255, 0,   0, 0, 255,    // top row
+    10, 20, 30,  40, 50, 60,  70, 80, 90,   // bottom row
+};
+}  // namespace
+
+TEST_F(TextureTest, DefaultHasNoStorage) {
+    const tkTexture t;
+    EXPECT_FALSE(t.isAllocated());
+    EXPECT_FALSE(t.bAllocated());
+    EXPECT_EQ(t.getWidth(), 0.f);
+    EXPECT_EQ(t.getTextureId(), 0u);
+    t.bind();  // harmless without storage
+    t.unbind();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+struct StorageCase {
+    int width, height, storageWidth, storageHeight;
+};
+
+TEST_F(TextureTest, StorageSidesRiseToThePowerOfTwo) {
+    const StorageCase cases[] = {{3, 2, 4, 2}, {1, 1, 1, 1}, {5, 17, 8, 32}, {64, 64, 64, 64}, {65, 3, 128, 4}};
+    for (const StorageCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        tkTexture t;
+        t.allocate(c.width, c.height, GL_RGB);
+        ASSERT_TRUE(t.isAllocated());
+        EXPECT_EQ(t.getTextureTarget(), GLenum(GL_TEXTURE_2D));
+        EXPECT_EQ(t.getWidth(), float(c.width));
+        EXPECT_EQ(t.getHeight(), float(c.height));
+        glBindTexture(GL_TEXTURE_2D, t.getTextureId());
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(w, c.storageWidth);
+        EXPECT_EQ(h, c.storageHeight);
+        EXPECT_EQ(t.getStorageWidth(), c.storageWidth);
+        EXPECT_EQ(t.getStorageHeight(), c.storageHeight);
+    }
+}
+
+TEST_F(TextureTest, ImageSitsAtTheStorageOriginTopRowFirst) {
+    tkTexture t;
+    t.loadData(kRgb3x2, 3, 2, GL_RGB);
+    ASSERT_TRUE(t.isAllocated());
+    const std::vector<unsigned char> pixels = readTexture(t);
+    ASSERT_EQ(pixels.size(), 4u * 2 * 4);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+            const unsigned char* got = &pixels[(row * 4 + column) * 4];
+            const unsigned char* want = &kRgb3x2[(row * 3 + column) * 3];
+            EXPECT_EQ(got[0], want[0]);
+            EXPECT_EQ(got[1], want[1]);
+            EXPECT_EQ(got[2], want[2]);
+            EXPECT_EQ(got[3], 255);
+        }
+        // The padding column beyond the image is black.
+        EXPECT_EQ(pixels[(row * 4 + 3) * 4 + 0], 0);
+    }
+}
+
+TEST_F(TextureTest, LinearFilteringAndEdgeClamping) {
+    for (const bool arb : {false, true}) {
+        if (arb) tkEnableArbTex();
+        tkTexture t;
+        t.allocate(3, 2, GL_RGBA);
+        const GLenum target = t.getTextureTarget();
+        EXPECT_EQ(target, GLenum(arb ? GL_TEXTURE_RECTANGLE_ARB : GL_TEXTURE_2D));
+        glBindTexture(target, t.getTextureId());
+        GLint minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0;
+        glGetTexParameteriv(target, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv(target, GL_TEXTURE_MAG_FILTER, &magFilter);
+        glGetTexParameteriv(target, GL_TEXTURE_WRAP_S, &wrapS);
+        glGetTexParameteriv(target, GL_TEXTURE_WRAP_T, &wrapT);
+        glBindTexture(target, 0);
+        EXPECT_EQ(minFilter, GL_LINEAR);
+        EXPECT_EQ(magFilter, GL_LINEAR);
+        EXPECT_EQ(wrapS, GL_CLAMP_TO_EDGE);
+        EXPECT_EQ(wrapT, GL_CLAMP_TO_EDGE);
+    }
+}
+
+TEST_F(TextureTest, RectangleTexturesBeforeDisablingArbKeepTheImageSize) {
+    tkEnableArbTex();
+    tkTexture t;
+    t.loadData(kRgb3x2, 3, 2, GL_RGB);
+    ASSERT_TRUE(t.isAllocated());
+    EXPECT_EQ(t.getTextureTarget(), GLenum(GL_TEXTURE_RECTANGLE_ARB));
+    EXPECT_EQ(t.getStorageWidth(), 3);
+    EXPECT_EQ(t.getStorageHeight(), 2);
+    const std::vector<unsigned char> pixels = readTexture(t);
+    EXPECT_EQ(pixels[0], 255);       // top-left red
+    EXPECT_EQ(pixels[3 * 4 + 0], 10);  // bottom row first pixel
+}
+
+TEST_F(TextureTest, CopyOutlivesTheOriginalAndTheLastCopyDeletes) {
+    GLuint id = 0;
+    tkTexture survivor;
+    {
+        tkTexture original;
+        original.loadData(kRgb3x2, 3, 2, GL_RGB);
+        id = original.getTextureId();
+        ASSERT_NE(id, 0u);
+        survivor = original;
+        tkTexture second(original);
+        EXPECT_EQ(second.getTextureId(), id);
+    }
+    EXPECT_TRUE(glIsTexture(id));
+    EXPECT_TRUE(survivor.isAllocated());
+    EXPECT_EQ(survivor.getTextureId(), id);
+    EXPECT_EQ(readTexture(survivor)[0], 255);
+    survivor.clear();
+    EXPECT_FALSE(survivor.isAllocated());
+    EXPECT_FALSE(glIsTexture(id));
+}
+
+TEST_F(TextureTest, ReallocatingOneCopyLeavesTheOthersImage) {
+    tkTexture a;
+    a.loadData(kRgb3x2, 3, 2, GL_RGB);
+    const tkTexture b = a;
+    a.allocate(8, 8, GL_RGBA);
+    EXPECT_NE(a.getTextureId(), b.getTextureId());
+    EXPECT_EQ(b.getWidth(), 3.f);
+    EXPECT_EQ(readTexture(b)[0], 255);
+}
+
+TEST_F(TextureTest, BindEnablesTheTargetAndUnbindDisablesIt) {
+    tkTexture t;
+    t.allocate(2, 2, GL_RGB);
+    t.bind();
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLuint(bound), t.getTextureId());
+    t.unbind();
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+TEST_F(TextureTest, ImpossibleSizesAllocateNothing) {
+    const StorageCase cases[] = {{0, 2, 0, 0}, {3, -1, 0, 0}, {1 << 20, 1, 0, 0}};
+    for (const StorageCase& c : cases) {
+        testing::internal::CaptureStderr();
+        tkTexture t;
+        t.allocate(c.width, c.height, GL_RGB);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(t.isAllocated());
+        EXPECT_NE(err.find("TK: TK_LOG_ERROR: "), std::string::npos);
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(TextureTest, TexturedQuadShowsTheImageWithCoordinatesOverTheWholeStorage) {
+    tkTexture t;
+    t.loadData(kRgb3x2, 3, 2, GL_RGB);
+    // Linear filtering blends a few percent of the neighbour at texel centres.
+    // An 80 x 40 quad maps 0..1 onto the 4 x 2 storage: each texel spans 20 x 20 pixels.
+    glColor4f(1, 1, 1, 1);
+    t.bind();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0); glVertex2f(100, 100);
+    glTexCoord2f(1, 0); glVertex2f(180, 100);
+    glTexCoord2f(1, 1); glVertex2f(180, 140);
+    glTexCoord2f(0, 1); glVertex2f(100, 140);
+    glEnd();
+    t.unbind();
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            SCOPED_TRACE(testing::Message() << "texel row " << row << " column " << column);
+            const tkTestPixel p = tkTestReadPixel(110 + 20 * column, 110 + 20 * row);
+            const unsigned char* want = column < 3 ? &kRgb3x2[(row * 3 + column) * 3] : nullptr;
+            EXPECT_NEAR(p.r, want ? want[0] : 0, 16);
+            EXPECT_NEAR(p.g, want ? want[1] : 0, 16);
+            EXPECT_NEAR(p.b, want ? want[2] : 0, 16);
+        }
+    }
+}
+
+TEST_F(TextureTest, LastCopyGoingWithoutAContextCallsNoGL) {
+    auto t = std::make_unique<tkTexture>();
+    t->loadData(kRgb3x2, 3, 2, GL_RGB);
+    const GLuint id = t->getTextureId();
+    tkTestReleaseContext();
+    EXPECT_FALSE(tkHasCurrentGLContext());
+    t.reset();
+    tkTestRestoreContext();
+    ASSERT_TRUE(tkHasCurrentGLContext());
+    EXPECT_TRUE(glIsTexture(id));  // no delete reached the context
+    glDeleteTextures(1, &id);
+}

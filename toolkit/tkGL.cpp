@@ -1,0 +1,5 @@
+#include "tkGL.h"
+
+#include <GL/glx.h>
+
+bool tkHasCurrentGLContext() { return glXGetCurrentContext() != nullptr; }
