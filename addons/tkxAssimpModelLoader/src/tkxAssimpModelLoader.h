@@ -59,6 +59,8 @@ protected:  // tests reach the stages through a subclass
     void updateGLResources();
     void updateAnimation(unsigned int animation, float time);
     void updateSkinning();
+    // The error line of every per-mesh operation given an index it does not hold.
+    void logMissingMesh(int i) const;
 
     const aiScene* scene = nullptr;
     int currentAnimation = 0;

@@ -1,0 +1,76 @@
+// Draws the whole model: saves every piece of state it touches, places the model on
+// top of the caller's matrix, uploads the skinned arrays that changed, draws each
+// record with its own texture, material, culling and blend mode, then restores.
+#include "tkGraphics.h"
+#include "tkxAssimpModelLoader.h"
+
+// The twenty server attribute groups, current values through scissor; the
+// multisample group is left out on purpose.
+static const GLbitfield drawAttribMask = 0x000FFFFF;
+
+void tkxAssimpModelLoader::draw(tkPolyRenderMode mode) {
+    if (scene == nullptr) {
+        return;
+    }
+
+    tkPushStyle();
+    glPushAttrib(drawAttribMask);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glPolygonMode(GL_FRONT_AND_BACK, tkGetGLPolyMode(mode));
+    // Scaling and skinning leave normals off unit length; GL fixes them up.
+    glEnable(GL_NORMALIZE);
+
+    // Net transform T(p) * Z * T(-cx, -cy, cz) * S(s) * rotations * S(k): the centre
+    // is moved before the scale acts, so it is not scaled.
+    tkPushMatrix();
+    tkTranslate(position);
+    tkRotate(180, 0, 0, 1);
+    tkTranslate(-sceneCenter.x, -sceneCenter.y, sceneCenter.z);
+    if (useNormalizedScale) {
+        const float s = static_cast<float>(normalizedScale);
+        tkScale(s, s, s);
+    }
+    for (size_t i = 0; i < rotationAngles.size(); i++) {
+        tkRotate(rotationAngles[i], rotationAxes[i].x, rotationAxes[i].y, rotationAxes[i].z);
+    }
+    tkScale(scale.x, scale.y, scale.z);
+
+    if (getAnimationCount() != 0) {
+        updateGLResources();
+    }
+
+    for (tkxAssimpMeshHelper& record : meshes) {
+        if (useTextures && record.texture.isAllocated()) {
+            record.texture.bind();
+        }
+        if (useMaterials) {
+            record.material.begin();
+        }
+        // Culling goes on for a two-sided material and off for a one-sided one.
+        if (record.twoSided) {
+            glEnable(GL_CULL_FACE);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        tkEnableBlendMode(record.blendMode);
+        record.vbo.drawElements(GL_TRIANGLES, static_cast<int>(record.indices.size()));
+        if (useTextures && record.texture.bAllocated()) {
+            record.texture.unbind();
+        }
+        if (useMaterials) {
+            record.material.end();
+        }
+    }
+
+    tkPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+    tkPopStyle();
+}
+
+void tkxAssimpModelLoader::drawFaces() {
+    glLoadName(33);
+    glPushName(33);
+    draw(TK_MESH_FILL);
+    glPopName();
+}
