@@ -1,3 +1,6 @@
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include "tkAppRunner.h"
 
 #include "tkGL.h"  // GLEW before GLUT's GL headers
@@ -41,6 +44,11 @@ void exitHandler() {
     app->exit();
     delete app;
     app = nullptr;
+#if defined(__SANITIZE_ADDRESS__)
+    // Look for leaks now, while the GL driver is still loaded: later in the exit
+    // it is unloaded first, and what only its globals point to would look leaked.
+    __lsan_do_leak_check();
+#endif
 }
 
 void onIdle() {

@@ -10,13 +10,15 @@ enum tkPrimitiveMode {
     TK_PRIMITIVE_POINTS = 6,
 };
 
-enum tkPolyRenderMode {
+// Int-based like tkBlendMode: unknown modes are valid values that callers report.
+enum tkPolyRenderMode : int {
     TK_MESH_POINTS = 0,
     TK_MESH_WIREFRAME = 1,
     TK_MESH_FILL = 2,
 };
 
-enum tkBlendMode {
+// Int-based, so every int is a valid value: modes other than 1 to 5 change nothing.
+enum tkBlendMode : int {
     TK_BLENDMODE_DISABLED = 0,
     TK_BLENDMODE_ALPHA = 1,
     TK_BLENDMODE_ADD = 2,

@@ -1,12 +1,13 @@
 // Imports a model file with the fixed post-processing, then measures it and builds
 // its records.
-#include <assimp/cimport.h>
+#include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
 #include "tkDataPath.h"
 #include "tkFile.h"
 #include "tkLog.h"
 #include "tkxAssimpModelLoader.h"
+#include "tkxAssimpTrackedFileSystem.h"
 
 namespace {
 const unsigned int importFlags = 0xB79ECB;
@@ -22,18 +23,19 @@ bool tkxAssimpModelLoader::loadModel(std::string name, bool optimize) {
     tkLog(TK_LOG_VERBOSE, "loading model %s", path.c_str());
     tkLog(TK_LOG_VERBOSE, "loading from folder %s", modelFolder.c_str());
 
-    // Properties travel with this one import: no process-wide import state.
-    aiPropertyStore* properties = aiCreatePropertyStore();
-    aiSetImportPropertyInteger(properties, "PP_SBP_REMOVE", 3);
-    aiSetImportPropertyInteger(properties, "PP_PTV_NORMALIZE", 1);
-    scene = aiImportFileExWithProperties(path.c_str(), optimize ? optimizedImportFlags : importFlags,
-                                         nullptr, properties);
-    aiReleasePropertyStore(properties);
-
-    if (!scene) {
-        tkLog(TK_LOG_ERROR, std::string("tkxAssimpModelLoader: ") + aiGetErrorString());
+    // The properties live in this import's own store: no process-wide import state.
+    // The importer owns the file system and deletes it, with any file a failed
+    // import left open, when it goes at the end of this call; the scene it hands
+    // over is ours, released with aiReleaseImport by clear().
+    Assimp::Importer importer;
+    importer.SetIOHandler(new tkxAssimpTrackedFileSystem);
+    importer.SetPropertyInteger("PP_SBP_REMOVE", 3);
+    importer.SetPropertyInteger("PP_PTV_NORMALIZE", 1);
+    if (!importer.ReadFile(path, optimize ? optimizedImportFlags : importFlags)) {
+        tkLog(TK_LOG_ERROR, std::string("tkxAssimpModelLoader: ") + importer.GetErrorString());
         return false;
     }
+    scene = importer.GetOrphanedScene();
 
     calculateDimensions();
     loadGLResources();

@@ -12,8 +12,8 @@ tkxAssimpModelLoader::tkxAssimpModelLoader() {
 }
 
 tkxAssimpModelLoader::~tkxAssimpModelLoader() {
-    // The records point into the scene, so they go first. A scene carries its own
-    // importer, so releasing it needs no other Assimp state.
+    // The records point into the scene, so they go first. The scene depends on no
+    // other Assimp state, so it can be released whenever the loader goes.
     meshes.clear();
     if (scene) {
         aiReleaseImport(scene);
