@@ -1,0 +1,13 @@
+#pragma once
+#include <vector>
+
+#include "tkxAssimpModelLoader.h"
+
+// The loader with the stages and records the benchmarks reach behind its public
+// operations: the upload, the imported scene and the per-mesh records.
+class BenchLoader : public tkxAssimpModelLoader {
+public:
+    using tkxAssimpModelLoader::updateGLResources;
+    const aiScene* importedScene() const { return scene; }
+    std::vector<tkxAssimpMeshHelper>& records() { return meshes; }
+};
