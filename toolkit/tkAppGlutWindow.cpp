@@ -15,6 +15,8 @@ void tkAppGlutWindow::setupOpenGL(int width, int height, int mode) {
     glutInitWindowSize(width, height);
     windowId_ = glutCreateWindow("");
     if (mode == 1) glutFullScreen();
+    width_ = glutGet(GLUT_WINDOW_WIDTH);
+    height_ = glutGet(GLUT_WINDOW_HEIGHT);
 
     // Mesa's compatibility contexts need this for GLEW to find every entry point.
     glewExperimental = GL_TRUE;
@@ -27,5 +29,7 @@ void tkAppGlutWindow::setupOpenGL(int width, int height, int mode) {
     }
 }
 
-int tkAppGlutWindow::getWidth() const { return windowId_ ? glutGet(GLUT_WINDOW_WIDTH) : 0; }
-int tkAppGlutWindow::getHeight() const { return windowId_ ? glutGet(GLUT_WINDOW_HEIGHT) : 0; }
+void tkAppGlutWindow::setSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+}

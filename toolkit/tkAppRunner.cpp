@@ -114,7 +114,10 @@ void onMouseMove(int x, int y) {
     app->mouseMoved(x, y);
 }
 
-void onReshape(int width, int height) { app->windowResized(width, height); }
+void onReshape(int width, int height) {
+    window->setSize(width, height);
+    app->windowResized(width, height);
+}
 }  // namespace
 
 void tkSetupOpenGL(tkAppGlutWindow* glutWindow, int width, int height, int mode) {
