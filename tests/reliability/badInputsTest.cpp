@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <assimp/Exporter.hpp>
+#include <assimp/scene.h>
 #include <gtest/gtest.h>
 
 #include "tkLog.h"
@@ -59,6 +61,19 @@ tkTestScene quadScene(const char* texture = nullptr) {
 
 void writeScene(const tkTestDataFolder& folder, const tkTestScene& s, const std::string& name) {
     ASSERT_TRUE(s.write(folder.path(name))) << name;
+}
+
+// A quad whose material holds its number values with a type Assimp does not know, as
+// a corrupt file can: its validation lets them through to the loader.
+void writeSceneWithBrokenMaterialValues(const tkTestDataFolder& folder, const std::string& name) {
+    const std::unique_ptr<aiScene> scene = quadScene().build();
+    aiMaterial* material = scene->mMaterials[0];
+    const int one = 1;
+    const auto unknownType = static_cast<aiPropertyTypeInfo>(0xF9FC);
+    for (const char* key : {"$mat.blend", "$mat.twosided", "$mat.shininess", "$clr.diffuse"})
+        material->AddBinaryProperty(&one, sizeof one, key, 0, 0, unknownType);
+    Assimp::Exporter exporter;
+    ASSERT_EQ(exporter.Export(scene.get(), "assbin", folder.path(name)), AI_SUCCESS);
 }
 
 const std::string kData = "../../../data/";
@@ -145,6 +160,11 @@ const BadInput kBadInputs[] = {
      {"TK: TK_VERBOSE: loading image from strip.bmp",
       "TK: TK_VERBOSE: texture width: 1.000000 height 4096.000000"},
      true, 1, true},
+    {"material values of an unknown type", "broken-material.assbin",
+     [](const tkTestDataFolder& f) { writeSceneWithBrokenMaterialValues(f, "broken-material.assbin"); },
+     {},
+     {"TK: TK_VERBOSE: finished loading gl resources"},
+     true, 1, false},
     {"a scene with no meshes", "empty-scene.assbin",
      [](const tkTestDataFolder& f) { writeScene(f, tkTestScene{}, "empty-scene.assbin"); },
      {kError + "tkxAssimpModelLoader: Validation failed: aiScene::mNumMeshes is 0. At least one mesh must be there"},
@@ -211,3 +231,19 @@ INSTANTIATE_TEST_SUITE_P(Rows, BadInputs, ::testing::ValuesIn(kBadInputs),
                          });
 
 }  // namespace
+
+class MaterialValues : public GLTest {};
+
+// Broken values count as absent: the record keeps the defaults.
+TEST_F(MaterialValues, BrokenOnesKeepTheDefaults) {
+    tkTestDataFolder folder;
+    ASSERT_NO_FATAL_FAILURE(writeSceneWithBrokenMaterialValues(folder, "broken-material.assbin"));
+    InspectableLoader loader;
+    ASSERT_TRUE(loader.loadModel("broken-material.assbin", false));
+    ASSERT_EQ(loader.meshes.size(), 1u);
+    const tkMaterial defaults;
+    EXPECT_EQ(loader.meshes[0].blendMode, TK_BLENDMODE_DISABLED);
+    EXPECT_FALSE(loader.meshes[0].twoSided);
+    EXPECT_EQ(loader.meshes[0].material.getShininess(), defaults.getShininess());
+    EXPECT_EQ(loader.meshes[0].material.getDiffuseColor(), defaults.getDiffuseColor());
+}

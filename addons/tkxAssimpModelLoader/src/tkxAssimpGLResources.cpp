@@ -47,28 +47,56 @@ tkFloatColor toTkColor(const aiColor4D& c) {
     return tkFloatColor(c.r, c.g, c.b, c.a);
 }
 
+// Whether Assimp can read the value as numbers. Its validation lets a property of an
+// unknown type through, which the number queries then read as a string and abort on
+// (as they do on a string too short or unterminated to parse); a corrupt file can
+// hold either, so both count as absent.
+bool hasReadableValue(const aiMaterial* material, const char* key, unsigned int type,
+                      unsigned int index) {
+    const aiMaterialProperty* property = nullptr;
+    if (aiGetMaterialProperty(material, key, type, index, &property) != AI_SUCCESS) return false;
+    switch (property->mType) {
+        case aiPTI_Float:
+        case aiPTI_Double:
+        case aiPTI_Integer:
+        case aiPTI_Buffer:
+            return true;
+        case aiPTI_String:
+            return property->mDataLength >= 5 && property->mData[property->mDataLength - 1] == '\0';
+        default:
+            return false;
+    }
+}
+
 void readMaterialValues(const aiMaterial* material, tkxAssimpMeshHelper& record) {
     aiColor4D colour;
-    if (aiGetMaterialColor(material, AI_MATKEY_COLOR_DIFFUSE, &colour) == AI_SUCCESS)
+    if (hasReadableValue(material, AI_MATKEY_COLOR_DIFFUSE) &&
+        aiGetMaterialColor(material, AI_MATKEY_COLOR_DIFFUSE, &colour) == AI_SUCCESS)
         record.material.setDiffuseColor(toTkColor(colour));
-    if (aiGetMaterialColor(material, AI_MATKEY_COLOR_SPECULAR, &colour) == AI_SUCCESS)
+    if (hasReadableValue(material, AI_MATKEY_COLOR_SPECULAR) &&
+        aiGetMaterialColor(material, AI_MATKEY_COLOR_SPECULAR, &colour) == AI_SUCCESS)
         record.material.setSpecularColor(toTkColor(colour));
-    if (aiGetMaterialColor(material, AI_MATKEY_COLOR_AMBIENT, &colour) == AI_SUCCESS)
+    if (hasReadableValue(material, AI_MATKEY_COLOR_AMBIENT) &&
+        aiGetMaterialColor(material, AI_MATKEY_COLOR_AMBIENT, &colour) == AI_SUCCESS)
         record.material.setAmbientColor(toTkColor(colour));
-    if (aiGetMaterialColor(material, AI_MATKEY_COLOR_EMISSIVE, &colour) == AI_SUCCESS)
+    if (hasReadableValue(material, AI_MATKEY_COLOR_EMISSIVE) &&
+        aiGetMaterialColor(material, AI_MATKEY_COLOR_EMISSIVE, &colour) == AI_SUCCESS)
         record.material.setEmissiveColor(toTkColor(colour));
 
     float shininess = 0;
-    if (aiGetMaterialFloatArray(material, AI_MATKEY_SHININESS, &shininess, nullptr) == AI_SUCCESS)
+    if (hasReadableValue(material, AI_MATKEY_SHININESS) &&
+        aiGetMaterialFloatArray(material, AI_MATKEY_SHININESS, &shininess, nullptr) == AI_SUCCESS)
         record.material.setShininess(shininess);
 
     int blend = 0;
-    if (aiGetMaterialIntegerArray(material, AI_MATKEY_BLEND_FUNC, &blend, nullptr) == AI_SUCCESS)
+    if (hasReadableValue(material, AI_MATKEY_BLEND_FUNC) &&
+        aiGetMaterialIntegerArray(material, AI_MATKEY_BLEND_FUNC, &blend, nullptr) == AI_SUCCESS)
         record.blendMode = blend == 0 ? TK_BLENDMODE_ALPHA : TK_BLENDMODE_ADD;
 
     int twoSided = 0;
     unsigned int maxCount = 1;
-    record.twoSided = aiGetMaterialIntegerArray(material, AI_MATKEY_TWOSIDED, &twoSided, &maxCount) ==
+    record.twoSided = hasReadableValue(material, AI_MATKEY_TWOSIDED) &&
+                      aiGetMaterialIntegerArray(material, AI_MATKEY_TWOSIDED, &twoSided, &maxCount) ==
                           AI_SUCCESS &&
                       twoSided != 0;
 }
