@@ -235,3 +235,18 @@ void tkTestDataFolder::writeImage(const std::string& relative, int width, int he
     }
     writeFile(relative, bmp);
 }
+
+tkTestScene tkTestTwoBoneQuadScene(const std::string& diffuseTexture) {
+    tkTestScene s;
+    tkTestMesh m = tkTestMesh::quad("skin");
+    m.bones.push_back({"upper", aiMatrix4x4(), {{0, 0.5f}, {1, 1}, {2, 0.25f}}});
+    m.bones.push_back({"lower", aiMatrix4x4(), {{0, 0.5f}, {2, 0.75f}, {3, 1}}});
+    s.meshes.push_back(m);
+    s.materials.resize(1);
+    s.materials[0].diffuseTexture = diffuseTexture;
+    s.root.meshes = {0};
+    tkTestNode upper{"upper", tkTestNode::translation(0, 1, 0), {}, {}};
+    upper.children.push_back({"lower", tkTestNode::translation(0, 1, 0), {}, {}});
+    s.root.children.push_back(upper);
+    return s;
+}

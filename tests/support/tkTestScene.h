@@ -92,6 +92,10 @@ struct tkTestScene {
     bool write(const std::string& path) const;
 };
 
+// A textured unit square weighted to two bones, "upper" and its child "lower", each
+// one unit above its parent; no animations yet, for the caller to add.
+tkTestScene tkTestTwoBoneQuadScene(const std::string& diffuseTexture);
+
 // A throw-away data folder: makes a fresh working folder three levels below a temp
 // root, so the toolkit's "../../../data/" resolves to <root>/data. Restores the
 // previous working folder and deletes everything on destruction.

@@ -1,0 +1,125 @@
+// Writes the fuzz target's seed corpus into the folder given as the only argument:
+// the project's model, scenes built with the test scene builder (static, animated,
+// skinned, textured) in the binary format, and small hand-written texts in the other
+// formats the target picks. Each seed is one selector byte, then the file.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tkTestScene.h"
+#include "tkxLoaderFuzzInput.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool writeSeed(const std::string& folder, const std::string& name, const std::string& extension,
+               bool optimize, const std::string& bytes) {
+    std::ofstream out(folder + "/" + name + (optimize ? "-optimized" : ""), std::ios::binary);
+    out.put(static_cast<char>(tkxFuzzSelectorFor(extension, optimize)));
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+tkTestScene staticScene() {
+    tkTestScene s;
+    s.meshes.push_back(tkTestMesh::quad("plane"));
+    s.meshes.push_back(tkTestMesh::box("box", {-1, -1, -1}, {1, 2, 3}));
+    s.meshes[1].material = 1;
+    s.materials.resize(2);
+    s.materials[1].diffuse = aiColor4D(1, 0, 0, 1);
+    s.materials[1].blend = 1;
+    s.materials[1].twoSided = 1;
+    s.root.meshes = {0};
+    s.root.children.push_back({"child", tkTestNode::translation(3, 0, 0), {1}, {}});
+    return s;
+}
+
+// Two bones on one square, with key lists that overlap, step backwards and hold one key.
+tkTestScene skinnedScene() {
+    tkTestScene s = tkTestTwoBoneQuadScene("skin.png");
+    tkTestAnimation walk;
+    walk.name = "walk";
+    walk.duration = 10;
+    walk.channels.push_back({"upper",
+                             {{0, aiVector3D(0, 1, 0)}, {5, aiVector3D(1, 1, 0)}, {2, aiVector3D(0, 0, 0)}},
+                             {{0, aiQuaternion(1, 0, 0, 0)}, {10, aiQuaternion(0, 0, 0, 1)}},
+                             {{0, aiVector3D(1, 1, 1)}, {4, aiVector3D(2, 2, 2)}}});
+    walk.channels.push_back({"lower", {{3, aiVector3D(0, 2, 0)}}, {}, {}});
+    walk.channels.push_back({"nobody", {{0, aiVector3D(9, 9, 9)}}, {}, {}});
+    s.animations.push_back(walk);
+    tkTestAnimation idle;
+    idle.name = "idle";
+    idle.channels.push_back({"lower", {}, {{0, aiQuaternion(0.7f, 0.7f, 0, 0)}, {0, aiQuaternion(-0.7f, 0, 0.7f, 0)}}, {}});
+    s.animations.push_back(idle);
+    return s;
+}
+
+bool writeScene(const std::string& folder, const std::string& name, const tkTestScene& scene) {
+    const std::string path = folder + "/" + name + ".assbin.tmp";
+    if (!scene.write(path)) return false;
+    const std::string bytes = readFile(path);
+    std::remove(path.c_str());
+    return writeSeed(folder, name, ".assbin", false, bytes) && writeSeed(folder, name, ".assbin", true, bytes);
+}
+
+const char* const objTriangle =
+    "o tri\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\nvn 0 0 1\n"
+    "usemtl none\nf 1/1/1 2/2/1 3/3/1\nf 1 2 3 4\n";
+
+const char* const daeTriangle =
+    "<?xml version=\"1.0\"?>\n"
+    "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">\n"
+    " <library_geometries><geometry id=\"g\"><mesh>\n"
+    "  <source id=\"p\"><float_array id=\"pa\" count=\"9\">0 0 0 1 0 0 0 1 0</float_array>\n"
+    "   <technique_common><accessor source=\"#pa\" count=\"3\" stride=\"3\">\n"
+    "    <param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/><param name=\"Z\" type=\"float\"/>\n"
+    "   </accessor></technique_common></source>\n"
+    "  <vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices>\n"
+    "  <triangles count=\"1\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>0 1 2</p></triangles>\n"
+    " </mesh></geometry></library_geometries>\n"
+    " <library_visual_scenes><visual_scene id=\"s\"><node id=\"n\">\n"
+    "  <instance_geometry url=\"#g\"/></node></visual_scene></library_visual_scenes>\n"
+    " <scene><instance_visual_scene url=\"#s\"/></scene>\n"
+    "</COLLADA>\n";
+
+const char* const plyTriangle =
+    "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+    "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n";
+
+const char* const stlTriangle =
+    "solid tri\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
+    "endloop\nendfacet\nendsolid tri\n";
+
+const char* const xTriangle =
+    "xof 0303txt 0032\nFrame root {\n FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }\n"
+    " Mesh tri {\n  3; 0;0;0;, 1;0;0;, 0;1;0;;\n  1; 3;0,1,2;;\n }\n}\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const std::string model = readFile(std::string(TK_SOURCE_DIR) + "/data/kelbCube.dae");
+    bool ok = !model.empty();
+    ok = ok && writeSeed(folder, "kelbCube", ".dae", true, model);
+    ok = ok && writeSeed(folder, "kelbCube", ".dae", false, model);
+    ok = ok && writeScene(folder, "static", staticScene());
+    ok = ok && writeScene(folder, "skinned", skinnedScene());
+    ok = ok && writeSeed(folder, "triangle", ".obj", false, objTriangle);
+    ok = ok && writeSeed(folder, "triangle", ".dae", false, daeTriangle);
+    ok = ok && writeSeed(folder, "triangle", ".ply", false, plyTriangle);
+    ok = ok && writeSeed(folder, "triangle", ".stl", true, stlTriangle);
+    ok = ok && writeSeed(folder, "triangle", ".x", false, xTriangle);
+    if (!ok) std::fprintf(stderr, "could not write the seeds into %s\n", folder.c_str());
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,106 @@
+// libFuzzer target: one input is one model file, put through everything the viewer
+// does with a model: load, animate at ordinary and hostile times, read every animated
+// mesh (and a bad index), draw.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <unistd.h>
+
+#include "tkGL.h"  // GLEW before GLUT's GL headers
+
+#include <GL/freeglut.h>
+
+#include "tkAppGlutWindow.h"
+#include "tkAppRunner.h"
+#include "tkLog.h"
+#include "tkxAssimpModelLoader.h"
+#include "tkxLoaderFuzzInput.h"
+
+namespace {
+
+// One hidden window for the whole run: a window per input would make the X server
+// the bottleneck.
+void ensureHiddenWindow() {
+    static tkAppGlutWindow window;
+    static bool opened = false;
+    if (opened) return;
+    tkSetupOpenGL(&window, 1024, 768, 0);
+    glutHideWindow();
+    opened = true;
+}
+
+// A private folder, so the importers' side files (an .obj's .mtl, textures) are
+// looked up among this process's own files only.
+const std::string& workFolder() {
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/tkxLoaderFuzz.XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (!made) std::abort();
+        return std::string(made);
+    }();
+    return folder;
+}
+
+bool writeModelFile(const std::string& path, const uint8_t* data, size_t size) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+const float hostileTimes[] = {
+    0.f, 0.5f, 1.f, -1.f, -0.25f, 48.f, 1e30f, -1e30f,
+    std::numeric_limits<float>::max(),
+    std::numeric_limits<float>::infinity(),
+    -std::numeric_limits<float>::infinity(),
+    std::numeric_limits<float>::quiet_NaN(),
+    std::numeric_limits<float>::denorm_min(),
+};
+
+// Every mesh index the loader holds, then -1 and one past the end.
+void readAnimatedMeshes(tkxAssimpModelLoader& loader, int meshCount) {
+    for (int i = -1; i <= meshCount; ++i) {
+        const tkMesh mesh = loader.getCurrentAnimatedMesh(i);
+        (void)mesh.getVertices().size();
+    }
+}
+
+// The held scene's mesh count, which the loader keeps to itself.
+class FuzzedLoader : public tkxAssimpModelLoader {
+public:
+    int meshCount() const { return scene ? static_cast<int>(scene->mNumMeshes) : 0; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    tkSetLogLevel(TK_LOG_SILENT);
+    ensureHiddenWindow();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const std::string path = workFolder() + "/model" + tkxFuzzExtensionFor(data[0]);
+    if (!writeModelFile(path, data + 1, size - 1)) return 0;
+
+    FuzzedLoader loader;
+    if (loader.loadModel(path, tkxFuzzOptimizeFor(data[0]))) {
+        loader.setAnimation(0);
+        loader.setPosition(512, 384, 0);
+        const int meshCount = loader.meshCount();
+        for (const float time : hostileTimes) {
+            loader.setNormalizedTime(time);
+            readAnimatedMeshes(loader, meshCount);
+            loader.drawFaces();
+        }
+        loader.setTime(std::numeric_limits<float>::quiet_NaN());
+        loader.drawFaces();
+    }
+    glFinish();
+    std::remove(path.c_str());
+    return 0;
+}
