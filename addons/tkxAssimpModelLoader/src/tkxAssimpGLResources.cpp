@@ -69,19 +69,21 @@ bool hasReadableValue(const aiMaterial* material, const char* key, unsigned int 
 }
 
 void readMaterialValues(const aiMaterial* material, tkxAssimpMeshHelper& record) {
-    aiColor4D colour;
-    if (hasReadableValue(material, AI_MATKEY_COLOR_DIFFUSE) &&
-        aiGetMaterialColor(material, AI_MATKEY_COLOR_DIFFUSE, &colour) == AI_SUCCESS)
-        record.material.setDiffuseColor(toTkColor(colour));
-    if (hasReadableValue(material, AI_MATKEY_COLOR_SPECULAR) &&
-        aiGetMaterialColor(material, AI_MATKEY_COLOR_SPECULAR, &colour) == AI_SUCCESS)
-        record.material.setSpecularColor(toTkColor(colour));
-    if (hasReadableValue(material, AI_MATKEY_COLOR_AMBIENT) &&
-        aiGetMaterialColor(material, AI_MATKEY_COLOR_AMBIENT, &colour) == AI_SUCCESS)
-        record.material.setAmbientColor(toTkColor(colour));
-    if (hasReadableValue(material, AI_MATKEY_COLOR_EMISSIVE) &&
-        aiGetMaterialColor(material, AI_MATKEY_COLOR_EMISSIVE, &colour) == AI_SUCCESS)
-        record.material.setEmissiveColor(toTkColor(colour));
+    // In this order: diffuse, specular, ambient, emissive.
+    struct ColourKey {
+        const char* key;
+        void (tkMaterial::*set)(const tkFloatColor&);
+    };
+    const ColourKey colourKeys[] = {{"$clr.diffuse", &tkMaterial::setDiffuseColor},
+                                    {"$clr.specular", &tkMaterial::setSpecularColor},
+                                    {"$clr.ambient", &tkMaterial::setAmbientColor},
+                                    {"$clr.emissive", &tkMaterial::setEmissiveColor}};
+    for (const ColourKey& c : colourKeys) {
+        aiColor4D colour;
+        if (hasReadableValue(material, c.key, 0, 0) &&
+            aiGetMaterialColor(material, c.key, 0, 0, &colour) == AI_SUCCESS)
+            (record.material.*c.set)(toTkColor(colour));
+    }
 
     float shininess = 0;
     if (hasReadableValue(material, AI_MATKEY_SHININESS) &&
