@@ -24,7 +24,8 @@ for input in "$FOLDER"/crash-* "$FOLDER"/oom-* "$FOLDER"/timeout-* "$FOLDER"/lea
   where=$(printf '%s\n' "$report" | awk '
     /^ *#[0-9]+ / {
       seen = 1
-      if ($0 ~ /fuzzer::|__sanitizer|__asan|__interceptor_|operator new|in (malloc|calloc|realloc) /) next
+      # (the sanitizer intercepts the C string functions: frames of the target)
+      if ($0 ~ /fuzzer::|__sanitizer|__asan|__interceptor_|operator new|in (malloc|calloc|realloc|memmove|memcpy|memset|memcmp|strlen|strcmp|strncmp|strcpy|strncpy) /) next
       if ($0 ~ /libc\.so|libstdc\+\+|libgcc|pthread_kill|in raise |in abort /) next
       if ($0 ~ /libassimp\.so|\/usr\/include\/assimp\//) { inAssimp = 1; next }
       # The first frame outside Assimp: the loader calling the import means the
