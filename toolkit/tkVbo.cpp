@@ -7,7 +7,6 @@
 // sharing it goes. Without a current context (process teardown) nothing is called.
 struct tkVbo::Buffer {
     GLuint id = 0;
-    GLenum target = GL_ARRAY_BUFFER;
     int stride = 0;  // bytes per element
     int total = 0;   // elements uploaded
 
@@ -28,7 +27,6 @@ void upload(BufferPtr& buffer, GLenum target, const void* data, int total, int u
     }
     if (!buffer) {
         buffer = std::make_shared<tkVbo::Buffer>();
-        buffer->target = target;
         glGenBuffers(1, &buffer->id);
     }
     buffer->stride = stride;

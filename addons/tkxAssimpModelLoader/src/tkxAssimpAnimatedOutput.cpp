@@ -3,8 +3,6 @@
 // clears its own mark and never the other's.
 #include <vector>
 
-#include "tkLog.h"
-#include "tkToString.h"
 #include "tkxAssimpModelLoader.h"
 
 // The buffers take the arrays as flat floats; that needs three packed floats.
@@ -21,9 +19,7 @@ static std::vector<tkVec3f> toTkVectors(const std::vector<aiVector3D>& source) {
 
 tkMesh tkxAssimpModelLoader::getCurrentAnimatedMesh(int i) {
     if (i < 0 || i >= static_cast<int>(meshes.size())) {
-        unsigned int sceneMeshCount = scene ? scene->mNumMeshes : 0;
-        tkLog(TK_LOG_ERROR, "couldn't find mesh " + tkToString(i) + " there's only " +
-                                tkToString(sceneMeshCount));
+        logMissingMesh(i);
         return tkMesh();
     }
 
