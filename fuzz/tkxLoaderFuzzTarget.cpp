@@ -18,6 +18,7 @@
 #include "tkLog.h"
 #include "tkxAssimpModelLoader.h"
 #include "tkxLoaderFuzzInput.h"
+#include "tkxTestLoader.h"
 
 namespace {
 
@@ -68,12 +69,6 @@ void readAnimatedMeshes(tkxAssimpModelLoader& loader, int meshCount) {
     }
 }
 
-// The held scene's mesh count, which the loader keeps to itself.
-class FuzzedLoader : public tkxAssimpModelLoader {
-public:
-    int meshCount() const { return scene ? static_cast<int>(scene->mNumMeshes) : 0; }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -87,11 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = workFolder() + "/model" + tkxFuzzExtensionFor(data[0]);
     if (!writeModelFile(path, data + 1, size - 1)) return 0;
 
-    FuzzedLoader loader;
+    tkxTestLoader loader;
     if (loader.loadModel(path, tkxFuzzOptimizeFor(data[0]))) {
         loader.setAnimation(0);
         loader.setPosition(512, 384, 0);
-        const int meshCount = loader.meshCount();
+        const int meshCount = static_cast<int>(loader.meshes.size());
         for (const float time : hostileTimes) {
             loader.setNormalizedTime(time);
             readAnimatedMeshes(loader, meshCount);

@@ -7,22 +7,10 @@
 
 #include "tkTestGL.h"
 #include "tkTestScene.h"
-#include "tkxAssimpModelLoader.h"
+#include "tkxTestLoader.h"
 
-class tkxDrawTestLoader : public tkxAssimpModelLoader {
+class tkxDrawTestLoader : public tkxTestLoader {
 public:
-    using tkxAssimpModelLoader::meshes;
-    using tkxAssimpModelLoader::normalizedScale;
-    using tkxAssimpModelLoader::rotationAngles;
-    using tkxAssimpModelLoader::rotationAxes;
-    using tkxAssimpModelLoader::scale;
-    using tkxAssimpModelLoader::scene;
-    using tkxAssimpModelLoader::sceneCenter;
-    using tkxAssimpModelLoader::updateGLResources;
-    using tkxAssimpModelLoader::useMaterials;
-    using tkxAssimpModelLoader::useNormalizedScale;
-    using tkxAssimpModelLoader::useTextures;
-
     // The record whose source mesh's smallest vertex x is `x0`. The test scenes give
     // each mesh its own x0, since post-processing may reorder the meshes and the
     // binary format keeps no mesh names. -1 (with a test failure) when none.

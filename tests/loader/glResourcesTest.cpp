@@ -7,6 +7,7 @@
 #include "tkLog.h"
 #include "tkTestGL.h"
 #include "tkTestScene.h"
+#include "tkTestLines.h"
 #include "tkxTestLoader.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "tkLog.h"
 #include "tkTestGL.h"
 #include "tkTestScene.h"
+#include "tkTestLines.h"
 #include "tkxTestLoader.h"
 
 namespace {

@@ -15,27 +15,11 @@
 
 #include "tkLog.h"
 #include "tkTestGL.h"
+#include "tkTestLines.h"
 #include "tkTestScene.h"
-#include "tkxAssimpModelLoader.h"
+#include "tkxTestLoader.h"
 
 namespace {
-
-// Opens the loader's records and scene to the checks.
-class InspectableLoader : public tkxAssimpModelLoader {
-public:
-    using tkxAssimpModelLoader::meshes;
-    using tkxAssimpModelLoader::scene;
-};
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -181,7 +165,7 @@ protected:
     void TearDown() override { tkSetLogLevel(TK_LOG_WARNING); }
 
     tkTestDataFolder folder;
-    InspectableLoader loader;
+    tkxTestLoader loader;
 };
 
 TEST_P(BadInputs, LogTheReasonAndGiveANeutralResult) {
@@ -194,8 +178,8 @@ TEST_P(BadInputs, LogTheReasonAndGiveANeutralResult) {
     const std::string errors = testing::internal::GetCapturedStderr();
     const std::string printed = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(linesOf(errors), c.errors);
-    const std::vector<std::string> printedLines = linesOf(printed);
+    EXPECT_EQ(tkTestLines(errors), c.errors);
+    const std::vector<std::string> printedLines = tkTestLines(printed);
     ASSERT_GE(printedLines.size(), 2u) << printed;
     EXPECT_EQ(printedLines[0], "TK: TK_VERBOSE: loading model " + kData + c.name);
     for (const std::string& line : c.printed) {
@@ -238,7 +222,7 @@ class MaterialValues : public GLTest {};
 TEST_F(MaterialValues, BrokenOnesKeepTheDefaults) {
     tkTestDataFolder folder;
     ASSERT_NO_FATAL_FAILURE(writeSceneWithBrokenMaterialValues(folder, "broken-material.assbin"));
-    InspectableLoader loader;
+    tkxTestLoader loader;
     ASSERT_TRUE(loader.loadModel("broken-material.assbin", false));
     ASSERT_EQ(loader.meshes.size(), 1u);
     const tkMaterial defaults;

@@ -9,7 +9,7 @@
 #include "residentMemory.h"
 #include "tkTestGL.h"
 #include "tkTestScene.h"
-#include "tkxAssimpModelLoader.h"
+#include "tkxTestLoader.h"
 
 namespace {
 
@@ -17,18 +17,13 @@ constexpr int kCycles = 1000;
 constexpr int kWarmUpCycles = 100;
 constexpr double kAllowedGrowth = 0.05;
 
-class SoakLoader : public tkxAssimpModelLoader {
-public:
-    using tkxAssimpModelLoader::meshes;
-};
-
 struct GLNames {
     std::vector<GLuint> buffers;
     std::vector<GLuint> textures;
 };
 
 // Every buffer and texture name the loader's records hold (0 means none made).
-GLNames namesHeldBy(const SoakLoader& loader) {
+GLNames namesHeldBy(const tkxTestLoader& loader) {
     GLNames names;
     for (const tkxAssimpMeshHelper& record : loader.meshes) {
         for (GLuint id : {record.vbo.getVertexId(), record.vbo.getNormalId(), record.vbo.getTexCoordId(),
@@ -69,7 +64,7 @@ const SoakCase kCases[] = {
 class LoadClearSoak : public GLTest, public ::testing::WithParamInterface<SoakCase> {};
 
 // One viewer-like use of a model: load, animate, read the animated mesh, draw.
-void useOnce(SoakLoader& loader, const std::string& path, int cycle) {
+void useOnce(tkxTestLoader& loader, const std::string& path, int cycle) {
     ASSERT_TRUE(loader.loadModel(path, true)) << "cycle " << cycle;
     loader.setAnimation(0);
     loader.setPosition(512, 384, 0);
@@ -82,7 +77,7 @@ TEST_P(LoadClearSoak, EveryCycleReleasesItsGPUObjectsAndMemoryStaysFlat) {
     tkTestDataFolder folder;
     const std::string path = GetParam().modelPath(folder);
     ASSERT_FALSE(path.empty());
-    SoakLoader loader;
+    tkxTestLoader loader;
     long warmKb = 0;
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         useOnce(loader, path, cycle);
@@ -97,9 +92,9 @@ TEST_P(LoadClearSoak, EveryCycleReleasesItsGPUObjectsAndMemoryStaysFlat) {
         for (GLuint id : names.buffers) ASSERT_FALSE(glIsBuffer(id)) << "cycle " << cycle << " buffer " << id;
         for (GLuint id : names.textures) ASSERT_FALSE(glIsTexture(id)) << "cycle " << cycle << " texture " << id;
 
-        if (cycle + 1 == kWarmUpCycles) warmKb = residentMemoryKb();
+        if (cycle + 1 == kWarmUpCycles) warmKb = readResidentMemory().currentKb;
     }
-    const long finalKb = residentMemoryKb();
+    const long finalKb = readResidentMemory().currentKb;
     ASSERT_GT(warmKb, 0);
     RecordProperty("residentKbAfterWarmUp", std::to_string(warmKb));
     RecordProperty("residentKbAtEnd", std::to_string(finalKb));

@@ -6,13 +6,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "privateXServer.h"
 #include "viewerProcess.h"
+#include "tkTestLines.h"
 #include "windowCapture.h"
 
 namespace {
@@ -63,13 +63,6 @@ ViewerRun runViewer(const std::string& executable) {
     return run;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // The first of `expected` that does not follow the ones before it, or "" if all do.
 std::string firstMissingInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
     size_t next = 0;
@@ -113,7 +106,7 @@ void expectCleanEscape(const ViewerRun& run) {
     EXPECT_TRUE(run.escapePressed);
     ASSERT_TRUE(run.exited) << "still running after Escape";
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(countLines(linesOf(run.out), "TK: TK_VERBOSE: TK app is being terminated!"), 1);
+    EXPECT_EQ(countLines(tkTestLines(run.out), "TK: TK_VERBOSE: TK app is being terminated!"), 1);
 }
 
 class ViewerWithModelTest : public ::testing::Test {
@@ -182,7 +175,7 @@ TEST_F(ViewerWithModelTest, HoldsTheLastPoseAfterTheAnimationsEnd) {
 TEST_F(ViewerWithModelTest, EscapeEndsItWithStatusZero) { expectCleanEscape(*run); }
 
 TEST_F(ViewerWithModelTest, PrintsTheLoadersLinesInOrderAndOneMeshLine) {
-    const std::vector<std::string> lines = linesOf(run->out);
+    const std::vector<std::string> lines = tkTestLines(run->out);
     const std::vector<std::string> expected = {
         "TK: TK_VERBOSE: loading model ../../../data/kelbCube.dae",
         "TK: TK_VERBOSE: loading from folder ../../../data/",
@@ -237,7 +230,7 @@ TEST_F(ViewerWithoutModelTest, ShowsOnlyTheBackgroundAndTheText) {
 }
 
 TEST_F(ViewerWithoutModelTest, ReportsTheLoadErrorAndBuildsNoMesh) {
-    const std::vector<std::string> lines = linesOf(run->out);
+    const std::vector<std::string> lines = tkTestLines(run->out);
     EXPECT_EQ(firstMissingInOrder(lines, {"TK: TK_VERBOSE: loading model ../../../data/kelbCube.dae",
                                           "TK: TK_VERBOSE: loading from folder ../../../data/"}),
               "");

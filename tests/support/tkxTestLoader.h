@@ -1,8 +1,5 @@
 #pragma once
 #include <memory>
-#include <sstream>
-#include <string>
-#include <vector>
 
 #include <assimp/scene.h>
 
@@ -16,6 +13,7 @@ public:
     using tkxAssimpModelLoader::getBoundingBoxWithMinVector;
     using tkxAssimpModelLoader::loadGLResources;
     using tkxAssimpModelLoader::updateAnimation;
+    using tkxAssimpModelLoader::updateGLResources;
     using tkxAssimpModelLoader::updateSkinning;
 
     using tkxAssimpModelLoader::animationTime;
@@ -25,10 +23,16 @@ public:
     using tkxAssimpModelLoader::modelFolder;
     using tkxAssimpModelLoader::modelName;
     using tkxAssimpModelLoader::normalizedScale;
+    using tkxAssimpModelLoader::rotationAngles;
+    using tkxAssimpModelLoader::rotationAxes;
+    using tkxAssimpModelLoader::scale;
     using tkxAssimpModelLoader::scene;
     using tkxAssimpModelLoader::sceneCenter;
     using tkxAssimpModelLoader::sceneMax;
     using tkxAssimpModelLoader::sceneMin;
+    using tkxAssimpModelLoader::useMaterials;
+    using tkxAssimpModelLoader::useNormalizedScale;
+    using tkxAssimpModelLoader::useTextures;
 
     // Hands a scene built in the test to the loader, unprocessed; the loader
     // releases it like an imported one.
@@ -37,11 +41,3 @@ public:
         return const_cast<aiNode*>(static_cast<const aiNode*>(scene->mRootNode)->FindNode(name));
     }
 };
-
-// Splits captured console output into its lines.
-inline std::vector<std::string> tkTestLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
