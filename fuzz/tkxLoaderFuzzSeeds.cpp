@@ -1,7 +1,7 @@
 // Writes the fuzz target's seed corpus into the folder given as the only argument:
 // the project's model, scenes built with the test scene builder (static, animated,
-// skinned, textured) in the binary format, and small hand-written texts in the other
-// formats the target picks. Each seed is one selector byte, then the file.
+// skinned, textured, every material key) in the binary format, and small hand-written
+// texts in the other formats the target picks. Each seed is one selector byte, then the file.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -61,6 +61,37 @@ tkTestScene skinnedScene() {
     return s;
 }
 
+// A textured quad whose material holds every key the loader reads, one with values of
+// each type, and one with the values stored as strings, as hostile files hold them.
+tkTestScene materialScene() {
+    tkTestScene s;
+    s.meshes.push_back(tkTestMesh::quad("plane"));
+    s.meshes.push_back(tkTestMesh::quad("other", 2));
+    s.meshes[1].material = 1;
+    s.materials.resize(2);
+    tkTestMaterial& typed = s.materials[0];
+    typed.diffuseTexture = "maps/skin.png";
+    typed.diffuse = aiColor4D(0.5f, 0.25f, 1, 1);
+    typed.specular = aiColor4D(1, 1, 1, 1);
+    typed.ambient = aiColor4D(0.1f, 0.1f, 0.1f, 1);
+    typed.emissive = aiColor4D(0, 0, 0, 1);
+    typed.shininess = 250;
+    typed.blend = 0;
+    typed.twoSided = 1;
+    typed.rawProperties = {{"$tex.mapping", aiTextureType_DIFFUSE, aiPTI_Integer, tkTestBytes(0, 1)},
+                           {"$tex.uvwsrc", aiTextureType_DIFFUSE, aiPTI_Integer, tkTestBytes(0, 1)}};
+    tkTestMaterial& strings = s.materials[1];
+    strings.name = "strings";
+    strings.rawProperties = {{"$tex.file", aiTextureType_DIFFUSE, aiPTI_String, tkTestStoredString("skin.png")},
+                             {"$clr.diffuse", 0, aiPTI_String, tkTestStoredString("1 0 0 1")},
+                             {"$clr.specular", 0, aiPTI_Double, tkTestBytes(0.5, 4)},
+                             {"$mat.shininess", 0, aiPTI_String, tkTestStoredString("32")},
+                             {"$mat.blend", 0, aiPTI_String, tkTestStoredString("1")},
+                             {"$mat.twosided", 0, aiPTI_Buffer, std::string(1, '\1')}};
+    s.root.meshes = {0, 1};
+    return s;
+}
+
 bool writeScene(const std::string& folder, const std::string& name, const tkTestScene& scene) {
     const std::string path = folder + "/" + name + ".assbin.tmp";
     if (!scene.write(path)) return false;
@@ -86,6 +117,38 @@ const char* const daeTriangle =
     " </mesh></geometry></library_geometries>\n"
     " <library_visual_scenes><visual_scene id=\"s\"><node id=\"n\">\n"
     "  <instance_geometry url=\"#g\"/></node></visual_scene></library_visual_scenes>\n"
+    " <scene><instance_visual_scene url=\"#s\"/></scene>\n"
+    "</COLLADA>\n";
+
+// A triangle with a Phong effect: colours, shininess, transparency and two sides.
+const char* const daeMaterialTriangle =
+    "<?xml version=\"1.0\"?>\n"
+    "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">\n"
+    " <library_images><image id=\"img\"><init_from>skin.png</init_from></image></library_images>\n"
+    " <library_effects><effect id=\"fx\"><profile_COMMON>\n"
+    "  <newparam sid=\"surf\"><surface type=\"2D\"><init_from>img</init_from></surface></newparam>\n"
+    "  <newparam sid=\"samp\"><sampler2D><source>surf</source></sampler2D></newparam>\n"
+    "  <technique sid=\"t\"><phong>\n"
+    "   <emission><color>0 0 0 1</color></emission><ambient><color>0.1 0.1 0.1 1</color></ambient>\n"
+    "   <diffuse><texture texture=\"samp\" texcoord=\"uv\"/></diffuse>\n"
+    "   <specular><color>1 1 1 1</color></specular><shininess><float>300</float></shininess>\n"
+    "   <transparency><float>0.5</float></transparency>\n"
+    "  </phong></technique>\n"
+    "  <extra><technique profile=\"GOOGLEEARTH\"><double_sided>1</double_sided></technique></extra>\n"
+    " </profile_COMMON></effect></library_effects>\n"
+    " <library_materials><material id=\"m\"><instance_effect url=\"#fx\"/></material></library_materials>\n"
+    " <library_geometries><geometry id=\"g\"><mesh>\n"
+    "  <source id=\"p\"><float_array id=\"pa\" count=\"9\">0 0 0 1 0 0 0 1 0</float_array>\n"
+    "   <technique_common><accessor source=\"#pa\" count=\"3\" stride=\"3\">\n"
+    "    <param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/><param name=\"Z\" type=\"float\"/>\n"
+    "   </accessor></technique_common></source>\n"
+    "  <vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices>\n"
+    "  <triangles count=\"1\" material=\"mat\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>0 1 2</p></triangles>\n"
+    " </mesh></geometry></library_geometries>\n"
+    " <library_visual_scenes><visual_scene id=\"s\"><node id=\"n\">\n"
+    "  <instance_geometry url=\"#g\"><bind_material><technique_common>\n"
+    "   <instance_material symbol=\"mat\" target=\"#m\"/></technique_common></bind_material></instance_geometry>\n"
+    " </node></visual_scene></library_visual_scenes>\n"
     " <scene><instance_visual_scene url=\"#s\"/></scene>\n"
     "</COLLADA>\n";
 
@@ -115,6 +178,8 @@ int main(int argc, char** argv) {
     ok = ok && writeSeed(folder, "kelbCube", ".dae", false, model);
     ok = ok && writeScene(folder, "static", staticScene());
     ok = ok && writeScene(folder, "skinned", skinnedScene());
+    ok = ok && writeScene(folder, "materials", materialScene());
+    ok = ok && writeSeed(folder, "materialTriangle", ".dae", false, daeMaterialTriangle);
     ok = ok && writeSeed(folder, "triangle", ".obj", false, objTriangle);
     ok = ok && writeSeed(folder, "triangle", ".dae", false, daeTriangle);
     ok = ok && writeSeed(folder, "triangle", ".ply", false, plyTriangle);

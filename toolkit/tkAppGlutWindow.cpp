@@ -4,7 +4,6 @@
 
 #include <GL/freeglut.h>
 
-#include "tkLog.h"
 
 void tkAppGlutWindow::setupOpenGL(int width, int height, int mode) {
     int argc = 1;
@@ -18,15 +17,7 @@ void tkAppGlutWindow::setupOpenGL(int width, int height, int mode) {
     width_ = glutGet(GLUT_WINDOW_WIDTH);
     height_ = glutGet(GLUT_WINDOW_HEIGHT);
 
-    // Mesa's compatibility contexts need this for GLEW to find every entry point.
-    glewExperimental = GL_TRUE;
-    const GLenum status = glewInit();
-    if (status != GLEW_OK)
-        tkLog(TK_LOG_FATAL_ERROR, std::string("tkAppGlutWindow: cannot initialise GLEW: ") +
-                                      reinterpret_cast<const char*>(glewGetErrorString(status)));
-    // glewInit may leave an error behind on core-profile lookups; it is not ours.
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    tkLoadGLEntryPoints();
 }
 
 void tkAppGlutWindow::setSize(int width, int height) {

@@ -7,6 +7,13 @@ void applyColor(GLenum which, const tkFloatColor& c) {
     const float values[4] = {c.r, c.g, c.b, c.a};
     glMaterialfv(GL_FRONT_AND_BACK, which, values);
 }
+
+// OpenGL rejects a shininess outside 0..128 (and leaves the old one in force), while
+// model files often hold Phong exponents of several hundred.
+float glShininessOf(float shininess) {
+    if (!(shininess > 0)) return 0;  // NaN too
+    return shininess < 128 ? shininess : 128;
+}
 }  // namespace
 
 void tkMaterial::begin() const {
@@ -21,7 +28,7 @@ void tkMaterial::begin() const {
     applyColor(GL_AMBIENT, ambient_);
     applyColor(GL_SPECULAR, specular_);
     applyColor(GL_EMISSION, emissive_);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, shininess_);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, glShininessOf(shininess_));
 }
 
 void tkMaterial::end() const {

@@ -1,8 +1,9 @@
 #pragma once
 #include "tkColor.h"
 
-// A fixed-function material. begin() applies it to front and back faces;
-// end() restores the values in effect before begin().
+// A fixed-function material. begin() applies it to front and back faces, the
+// shininess limited to OpenGL's 0..128; end() restores the values in effect before
+// begin(). The setters store values unchanged.
 class tkMaterial {
 public:
     void setDiffuseColor(const tkFloatColor& c) { diffuse_ = c; }

@@ -1,5 +1,6 @@
 #include "tkTexture.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "tkLog.h"
@@ -8,13 +9,28 @@
 namespace {
 bool usingArbTex = true;
 
-int nextPowerOfTwo(int n) {
-    int p = 1;
+// Wide enough for any int side, so the rounding cannot overflow before the size check.
+long long nextPowerOfTwo(int n) {
+    long long p = 1;
     while (p < n) p *= 2;
     return p;
 }
 
 int channelsOf(int glFormat) { return glFormat == GL_RGBA ? 4 : 3; }
+
+// Storage beyond the image starts transparent black rather than undefined. It is
+// zeroed a band of rows at a time, so the zero buffer stays small at any size.
+const size_t clearBandBytes = size_t{1} << 20;
+
+void clearStorage(GLenum target, int glFormat, int width, int height) {
+    const size_t rowBytes = static_cast<size_t>(width) * channelsOf(glFormat);
+    const int bandRows = static_cast<int>(std::clamp<size_t>(clearBandBytes / rowBytes, 1, height));
+    const std::vector<unsigned char> zeros(rowBytes * bandRows, 0);
+    for (int y = 0; y < height; y += bandRows) {
+        const int rows = std::min(bandRows, height - y);
+        glTexSubImage2D(target, 0, 0, y, width, rows, glFormat, GL_UNSIGNED_BYTE, zeros.data());
+    }
+}
 }  // namespace
 
 // One GL texture; deleted when the last tkTexture sharing it goes. Without a
@@ -42,8 +58,8 @@ void tkTexture::allocate(int width, int height, int glFormat) {
         return;
     }
     const GLenum target = usingArbTex ? GL_TEXTURE_RECTANGLE_ARB : GL_TEXTURE_2D;
-    const int storageWidth = usingArbTex ? width : nextPowerOfTwo(width);
-    const int storageHeight = usingArbTex ? height : nextPowerOfTwo(height);
+    const long long storageWidth = usingArbTex ? width : nextPowerOfTwo(width);
+    const long long storageHeight = usingArbTex ? height : nextPowerOfTwo(height);
     GLint maxSize = 0;
     glGetIntegerv(target == GL_TEXTURE_2D ? GL_MAX_TEXTURE_SIZE : GL_MAX_RECTANGLE_TEXTURE_SIZE_ARB, &maxSize);
     if (width <= 0 || height <= 0 || storageWidth > maxSize || storageHeight > maxSize) {
@@ -57,17 +73,16 @@ void tkTexture::allocate(int width, int height, int glFormat) {
     storage->glFormat = glFormat;
     storage->width = width;
     storage->height = height;
-    storage->storageWidth = storageWidth;
-    storage->storageHeight = storageHeight;
+    storage->storageWidth = static_cast<int>(storageWidth);
+    storage->storageHeight = static_cast<int>(storageHeight);
     glGenTextures(1, &storage->id);
     glBindTexture(target, storage->id);
-    // Storage beyond the image starts transparent black rather than undefined.
-    const std::vector<unsigned char> zeros(
-        static_cast<size_t>(storageWidth) * storageHeight * channelsOf(glFormat), 0);
     GLint oldAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(target, 0, glFormat, storageWidth, storageHeight, 0, glFormat, GL_UNSIGNED_BYTE, zeros.data());
+    glTexImage2D(target, 0, glFormat, storage->storageWidth, storage->storageHeight, 0, glFormat,
+                 GL_UNSIGNED_BYTE, nullptr);
+    clearStorage(target, glFormat, storage->storageWidth, storage->storageHeight);
     glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

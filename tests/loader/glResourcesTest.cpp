@@ -170,10 +170,10 @@ struct MaterialCase {
 TEST_F(GLResources, BlendAndTwoSidedRules) {
     const MaterialCase cases[] = {
         {{}, TK_BLENDMODE_DISABLED, false},  // neither value present
-        {{"m", {}, {}, {}, {}, {}, {}, 0, 0}, TK_BLENDMODE_ALPHA, false},
-        {{"m", {}, {}, {}, {}, {}, {}, 1, 1}, TK_BLENDMODE_ADD, true},
-        {{"m", {}, {}, {}, {}, {}, {}, -3, 5}, TK_BLENDMODE_ADD, true},
-        {{"m", {}, {}, {}, {}, {}, {}, 7, {}}, TK_BLENDMODE_ADD, false},
+        {{"m", {}, {}, {}, {}, {}, {}, 0, 0, {}}, TK_BLENDMODE_ALPHA, false},
+        {{"m", {}, {}, {}, {}, {}, {}, 1, 1, {}}, TK_BLENDMODE_ADD, true},
+        {{"m", {}, {}, {}, {}, {}, {}, -3, 5, {}}, TK_BLENDMODE_ADD, true},
+        {{"m", {}, {}, {}, {}, {}, {}, 7, {}, {}}, TK_BLENDMODE_ADD, false},
     };
     tkTestScene s = quads(5);
     for (size_t i = 0; i < 5; ++i) s.materials[i] = cases[i].material;

@@ -80,6 +80,9 @@ aiMaterial* buildMaterial(const tkTestMaterial& m) {
     if (m.shininess) out->AddProperty(&*m.shininess, 1, AI_MATKEY_SHININESS);
     if (m.blend) out->AddProperty(&*m.blend, 1, AI_MATKEY_BLEND_FUNC);
     if (m.twoSided) out->AddProperty(&*m.twoSided, 1, AI_MATKEY_TWOSIDED);
+    for (const tkTestRawProperty& p : m.rawProperties)
+        out->AddBinaryProperty(p.bytes.data(), static_cast<unsigned>(p.bytes.size()), p.key.c_str(), p.semantic,
+                               p.index, p.type);
     return out;
 }
 
@@ -119,6 +122,14 @@ aiAnimation* buildAnimation(const tkTestAnimation& a) {
 }
 
 }  // namespace
+
+std::string tkTestStoredString(uint32_t storedLength, const std::string& text) {
+    return tkTestBytes(storedLength, 1) + text + '\0';
+}
+
+std::string tkTestStoredString(const std::string& text) {
+    return tkTestStoredString(static_cast<uint32_t>(text.size()), text);
+}
 
 tkTestMesh tkTestMesh::quad(const std::string& name, float x0, float y0, float size) {
     tkTestMesh m;

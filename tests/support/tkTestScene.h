@@ -8,6 +8,7 @@
 //     s.materials.push_back({});
 //     s.root.meshes = {0};
 //     ASSERT_TRUE(s.write(folder.path("plane.assbin")));
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include <assimp/anim.h>
 #include <assimp/color4.h>
+#include <assimp/material.h>
 #include <assimp/matrix4x4.h>
 #include <assimp/mesh.h>
 #include <assimp/scene.h>
@@ -69,6 +71,29 @@ struct tkTestAnimation {
     std::vector<tkTestChannel> channels;
 };
 
+// A material property written byte for byte, as any file can hold it; added after the
+// values above, so it replaces one of the same key, semantic and index.
+struct tkTestRawProperty {
+    std::string key;
+    unsigned semantic;  // the texture type for texture keys, 0 otherwise
+    aiPropertyTypeInfo type;
+    std::string bytes;
+    unsigned index = 0;
+};
+
+// `count` copies of the bytes of `value`.
+template <class T>
+std::string tkTestBytes(T value, int count) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i) bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    return bytes;
+}
+
+// A string as Assimp stores it in a material: a 32-bit length, the text, a NUL. A
+// hostile file's length need not agree with its text.
+std::string tkTestStoredString(uint32_t storedLength, const std::string& text);
+std::string tkTestStoredString(const std::string& text);
+
 // Unset values are left out of the material.
 struct tkTestMaterial {
     std::string name = "material";
@@ -77,6 +102,7 @@ struct tkTestMaterial {
     std::optional<float> shininess;
     std::optional<int> blend;
     std::optional<int> twoSided;
+    std::vector<tkTestRawProperty> rawProperties;
 };
 
 struct tkTestScene {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "tkLight.h"
@@ -79,6 +80,33 @@ TEST_F(MaterialTest, NestedMaterialsRestoreInTurn) {
     const Face restored = readFace(GL_FRONT);
     for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(restored.diffuse[i], original.diffuse[i]);
     EXPECT_FLOAT_EQ(restored.shininess, original.shininess);
+}
+
+// Model files hold shininess values OpenGL rejects; the material keeps its own value
+// and applies the nearest one OpenGL takes.
+TEST_F(MaterialTest, ShininessOutsideOpenGLsRangeIsAppliedClamped) {
+    const struct {
+        float stored, applied;
+    } cases[] = {{0, 0},      {12.5f, 12.5f}, {128, 128},     {128.5f, 128}, {1000, 128},
+                 {1e30f, 128}, {-5, 0},       {-0.0f, 0},     {INFINITY, 128}, {-INFINITY, 0},
+                 {NAN, 0}};
+    tkMaterial previous;
+    previous.setShininess(40);
+    previous.begin();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        tkMaterial m;
+        m.setShininess(c.stored);
+        m.begin();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        EXPECT_FLOAT_EQ(readFace(GL_FRONT).shininess, c.applied);
+        EXPECT_FLOAT_EQ(readFace(GL_BACK).shininess, c.applied);
+        m.end();
+        EXPECT_FLOAT_EQ(readFace(GL_FRONT).shininess, 40);
+        if (std::isnan(c.stored)) EXPECT_TRUE(std::isnan(m.getShininess()));
+        else EXPECT_EQ(m.getShininess(), c.stored);
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 class LightTest : public GLTest {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -169,7 +170,9 @@ TEST_F(TextureTest, BindEnablesTheTargetAndUnbindDisablesIt) {
 }
 
 TEST_F(TextureTest, ImpossibleSizesAllocateNothing) {
-    const StorageCase cases[] = {{0, 2, 0, 0}, {3, -1, 0, 0}, {1 << 20, 1, 0, 0}};
+    // Sides past 2^30 have no power of two within an int.
+    const StorageCase cases[] = {{0, 2, 0, 0},         {3, -1, 0, 0},       {1 << 20, 1, 0, 0},
+                                 {(1 << 30) + 1, 1, 0, 0}, {1, INT_MAX, 0, 0}, {INT_MAX, INT_MAX, 0, 0}};
     for (const StorageCase& c : cases) {
         testing::internal::CaptureStderr();
         tkTexture t;
@@ -178,6 +181,26 @@ TEST_F(TextureTest, ImpossibleSizesAllocateNothing) {
         EXPECT_FALSE(t.isAllocated());
         EXPECT_NE(err.find("TK: TK_LOG_ERROR: "), std::string::npos);
     }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Large storage is zeroed in bands of rows; every band, the last partial one too,
+// must be cleared, and the image must land on top.
+TEST_F(TextureTest, PaddingOfStorageClearedInManyBandsIsAllZero) {
+    const int width = 600, height = 700;  // storage 1024 x 1024: 341 rows of 3 KiB per MiB
+    const std::vector<unsigned char> white(size_t(width) * height * 3, 255);
+    tkTexture t;
+    t.loadData(white.data(), width, height, GL_RGB);
+    ASSERT_EQ(t.getStorageWidth(), 1024);
+    ASSERT_EQ(t.getStorageHeight(), 1024);
+    const std::vector<unsigned char> pixels = readTexture(t);
+    int wrong = 0;
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const unsigned char want = x < width && y < height ? 255 : 0;
+            for (int c = 0; c < 3; ++c) wrong += pixels[(size_t(y) * 1024 + x) * 4 + c] != want;
+        }
+    EXPECT_EQ(wrong, 0);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -8,6 +8,7 @@
 
 #include "tkFile.h"
 #include "tkLog.h"
+#include "tkxAssimpMaterialReading.h"
 #include "tkxAssimpMeshConversion.h"
 #include "tkxAssimpModelLoader.h"
 
@@ -23,9 +24,15 @@ std::string resolveTexturePath(const std::string& modelName, const std::string& 
 void loadDiffuseTexture(const aiMaterial* material, const std::string& modelName,
                         tkxAssimpMeshHelper& record) {
     aiString path;
-    if (aiGetMaterialTexture(material, aiTextureType_DIFFUSE, 0, &path, nullptr, nullptr, nullptr,
-                             nullptr, nullptr, nullptr) != AI_SUCCESS) {
-        return;
+    switch (tkxReadMaterialTexturePath(material, aiTextureType_DIFFUSE, 0, path)) {
+        case tkxTexturePath::absent:
+            return;
+        case tkxTexturePath::malformed:
+            // The stored bytes are no path: nothing of them is printed or opened.
+            tkLog(TK_LOG_ERROR, "error loading image " + modelName + ": malformed texture path");
+            return;
+        case tkxTexturePath::found:
+            break;
     }
     tkLog(TK_LOG_VERBOSE, "loading image from %s", path.data);
 
@@ -47,27 +54,8 @@ tkFloatColor toTkColor(const aiColor4D& c) {
     return tkFloatColor(c.r, c.g, c.b, c.a);
 }
 
-// Whether Assimp can read the value as numbers. Its validation lets a property of an
-// unknown type through, which the number queries then read as a string and abort on
-// (as they do on a string too short or unterminated to parse); a corrupt file can
-// hold either, so both count as absent.
-bool hasReadableValue(const aiMaterial* material, const char* key, unsigned int type,
-                      unsigned int index) {
-    const aiMaterialProperty* property = nullptr;
-    if (aiGetMaterialProperty(material, key, type, index, &property) != AI_SUCCESS) return false;
-    switch (property->mType) {
-        case aiPTI_Float:
-        case aiPTI_Double:
-        case aiPTI_Integer:
-        case aiPTI_Buffer:
-            return true;
-        case aiPTI_String:
-            return property->mDataLength >= 5 && property->mData[property->mDataLength - 1] == '\0';
-        default:
-            return false;
-    }
-}
-
+// Every value is read as exactly one number (a colour as up to four), and a value
+// that cannot be read that way counts as absent.
 void readMaterialValues(const aiMaterial* material, tkxAssimpMeshHelper& record) {
     // In this order: diffuse, specular, ambient, emissive.
     struct ColourKey {
@@ -80,27 +68,18 @@ void readMaterialValues(const aiMaterial* material, tkxAssimpMeshHelper& record)
                                     {"$clr.emissive", &tkMaterial::setEmissiveColor}};
     for (const ColourKey& c : colourKeys) {
         aiColor4D colour;
-        if (hasReadableValue(material, c.key, 0, 0) &&
-            aiGetMaterialColor(material, c.key, 0, 0, &colour) == AI_SUCCESS)
-            (record.material.*c.set)(toTkColor(colour));
+        if (tkxReadMaterialColor(material, c.key, 0, 0, colour)) (record.material.*c.set)(toTkColor(colour));
     }
 
     float shininess = 0;
-    if (hasReadableValue(material, AI_MATKEY_SHININESS) &&
-        aiGetMaterialFloatArray(material, AI_MATKEY_SHININESS, &shininess, nullptr) == AI_SUCCESS)
-        record.material.setShininess(shininess);
+    if (tkxReadMaterialFloat(material, AI_MATKEY_SHININESS, shininess)) record.material.setShininess(shininess);
 
     int blend = 0;
-    if (hasReadableValue(material, AI_MATKEY_BLEND_FUNC) &&
-        aiGetMaterialIntegerArray(material, AI_MATKEY_BLEND_FUNC, &blend, nullptr) == AI_SUCCESS)
+    if (tkxReadMaterialInteger(material, AI_MATKEY_BLEND_FUNC, blend))
         record.blendMode = blend == 0 ? TK_BLENDMODE_ALPHA : TK_BLENDMODE_ADD;
 
     int twoSided = 0;
-    unsigned int maxCount = 1;
-    record.twoSided = hasReadableValue(material, AI_MATKEY_TWOSIDED) &&
-                      aiGetMaterialIntegerArray(material, AI_MATKEY_TWOSIDED, &twoSided, &maxCount) ==
-                          AI_SUCCESS &&
-                      twoSided != 0;
+    record.twoSided = tkxReadMaterialInteger(material, AI_MATKEY_TWOSIDED, twoSided) && twoSided != 0;
 }
 
 // Uploads straight from the imported arrays: their 12- and 16-byte strides match.
