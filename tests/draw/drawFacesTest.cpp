@@ -2,20 +2,12 @@
 // made even without a model.
 #include <vector>
 
-#include "tkAppRunner.h"
 #include "tkxDrawFixture.h"
 
 namespace {
 
 class DrawFacesTest : public tkxDrawTest {
 protected:
-    std::vector<unsigned char> readFrame() {
-        std::vector<unsigned char> pixels(size_t(tkGetWidth()) * size_t(tkGetHeight()) * 4);
-        glFinish();
-        glReadPixels(0, 0, tkGetWidth(), tkGetHeight(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    }
-
     // Runs `drawing` in selection mode with one name (7) already on the stack and
     // returns the name lists of the hits.
     template <class Drawing>
@@ -45,13 +37,13 @@ TEST_F(DrawFacesTest, DrawsExactlyWhatAFilledDrawDraws) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
 
     loader.drawFaces();
-    const std::vector<unsigned char> faces = readFrame();
+    const std::vector<unsigned char> faces = tkxReadFrame();
     glClear(GL_COLOR_BUFFER_BIT);
     loader.draw(TK_MESH_FILL);
-    const std::vector<unsigned char> filled = readFrame();
+    const std::vector<unsigned char> filled = tkxReadFrame();
     glClear(GL_COLOR_BUFFER_BIT);
     loader.draw(TK_MESH_WIREFRAME);
-    const std::vector<unsigned char> edges = readFrame();
+    const std::vector<unsigned char> edges = tkxReadFrame();
 
     EXPECT_TRUE(faces == filled);
     EXPECT_FALSE(faces == edges);

@@ -13,10 +13,11 @@
 namespace {
 
 enum class CallerState { Plain, Busy };
-enum class SceneKind { Static, Animated };
+enum class SceneKind { Static, Animated, Placed };
 
 // Two meshes with different state: a textured, two-sided one with vertex colours,
-// and a plain one; in the animated kind the first is skinned to a moving node.
+// and a plain one; in the animated kind the first is skinned to a moving node; in
+// the placed kind the plain one is drawn under two moved nodes.
 tkTestScene twoMeshScene(SceneKind kind) {
     tkTestScene scene;
     tkTestMesh textured = tkxFlatQuad("textured", -2, -1, 0, 1);
@@ -43,6 +44,11 @@ tkTestScene twoMeshScene(SceneKind kind) {
         anim.duration = 10;
         anim.channels.push_back({"mover", {{0, aiVector3D(0.25f, 0, 0)}, {10, aiVector3D(1, 0, 0)}}, {}, {}});
         scene.animations.push_back(anim);
+    }
+    if (kind == SceneKind::Placed) {
+        scene.root.meshes = {0};
+        scene.root.children = {{"left", tkTestNode::translation(-1, 0, 0), {1}, {}},
+                               {"right", tkTestNode::translation(1, 0, 0), {1}, {}}};
     }
     scene.meshes = {textured, plain};
     return scene;
@@ -82,8 +88,9 @@ protected:
 };
 
 std::string callerName(const ::testing::TestParamInfo<DrawStateTest::ParamType>& info) {
+    static const char* const kinds[] = {"Static", "Animated", "Placed"};
     return std::string(std::get<0>(info.param) == CallerState::Plain ? "plain" : "busy") +
-           (std::get<1>(info.param) == SceneKind::Static ? "Static" : "Animated");
+           kinds[int(std::get<1>(info.param))];
 }
 
 TEST_P(DrawStateTest, RestoresEverythingButTheBlendMode) {
@@ -109,7 +116,8 @@ TEST_P(DrawStateTest, RestoresEverythingButTheBlendMode) {
 
 INSTANTIATE_TEST_SUITE_P(Callers, DrawStateTest,
                          ::testing::Combine(::testing::Values(CallerState::Plain, CallerState::Busy),
-                                            ::testing::Values(SceneKind::Static, SceneKind::Animated)),
+                                            ::testing::Values(SceneKind::Static, SceneKind::Animated,
+                                                              SceneKind::Placed)),
                          callerName);
 
 enum class NoModel { NeverLoaded, FailedLoad, Cleared };

@@ -138,6 +138,69 @@ tkxWindowPoint tkxProjectToWindow(const tkVec3f& p) {
     return {windowX, tkGetHeight() - windowYUp};
 }
 
+tkxWindowQuad tkxPlacedQuad(tkxDrawTestLoader& loader, const std::array<tkVec3f, 4>& corners) {
+    tkxWindowQuad quad;
+    for (int i = 0; i < 4; i++) quad.corners[i] = tkxProjectToWindow(tkxPlacedPoint(loader, corners[i]));
+    return quad;
+}
+
+std::vector<unsigned char> tkxReadFrame() {
+    std::vector<unsigned char> pixels(size_t(tkGetWidth()) * size_t(tkGetHeight()) * 4);
+    glFinish();
+    glReadPixels(0, 0, tkGetWidth(), tkGetHeight(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// An RGBA pixel of a read-back frame that is not the black it was cleared to.
+static bool isDrawn(const unsigned char* rgba) { return rgba[0] != 0 || rgba[1] != 0 || rgba[2] != 0; }
+
+size_t tkxDrawnPixelCount(const std::vector<unsigned char>& frame) {
+    size_t drawn = 0;
+    for (size_t at = 0; at < frame.size(); at += 4) {
+        if (isDrawn(&frame[at])) drawn++;
+    }
+    return drawn;
+}
+
+// How far (x, y) lies inside the convex quad, in pixels: the least distance to its
+// edge lines, negative outside. The corners may run either way round.
+static double depthInside(const tkxWindowQuad& quad, double x, double y) {
+    double twiceArea = 0;
+    for (int i = 0; i < 4; i++) {
+        const tkxWindowPoint& a = quad.corners[i];
+        const tkxWindowPoint& b = quad.corners[(i + 1) % 4];
+        twiceArea += a.x * b.y - b.x * a.y;
+    }
+    const double turn = twiceArea < 0 ? -1 : 1;
+    double least = 1e300;
+    for (int i = 0; i < 4; i++) {
+        const tkxWindowPoint& a = quad.corners[i];
+        const tkxWindowPoint& b = quad.corners[(i + 1) % 4];
+        const double ex = b.x - a.x, ey = b.y - a.y;
+        const double distance = turn * (ex * (y - a.y) - ey * (x - a.x)) / std::sqrt(ex * ex + ey * ey);
+        least = std::min(least, distance);
+    }
+    return least;
+}
+
+tkxFrameMismatch tkxCompareFrameWithQuads(const std::vector<tkxWindowQuad>& quads, double margin) {
+    const std::vector<unsigned char> frame = tkxReadFrame();
+    const int width = tkGetWidth(), height = tkGetHeight();
+    tkxFrameMismatch mismatch;
+    for (int row = 0; row < height; row++) {
+        for (int x = 0; x < width; x++) {
+            const bool drawn = isDrawn(&frame[(size_t(row) * size_t(width) + size_t(x)) * 4]);
+            // Pixel centres, in window coordinates with y down.
+            const double cx = x + 0.5, cy = (height - 1 - row) + 0.5;
+            double deepest = -1e300;
+            for (const tkxWindowQuad& quad : quads) deepest = std::max(deepest, depthInside(quad, cx, cy));
+            if (drawn && deepest < -margin) mismatch.strayDrawn++;
+            if (!drawn && deepest > margin) mismatch.missing++;
+        }
+    }
+    return mismatch;
+}
+
 bool tkxIsBackground(const tkTestPixel& p) { return p.r == 0 && p.g == 0 && p.b == 0; }
 
 bool tkxAnyDrawnNear(double x, double y, int r) {

@@ -2,6 +2,7 @@
 // Shared pieces of the drawing and animated-output tests: a loader whose stages and
 // fields are reachable, scene builders written to a throw-away data folder, and a
 // projection of caller-space points to window pixels.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,25 @@ struct tkxWindowPoint {
     double x, y;
 };
 tkxWindowPoint tkxProjectToWindow(const tkVec3f& p);
+
+// A model quad, corners in order round its outline, carried through the loader's
+// placement and projected to the window.
+struct tkxWindowQuad {
+    tkxWindowPoint corners[4];
+};
+tkxWindowQuad tkxPlacedQuad(tkxDrawTestLoader& loader, const std::array<tkVec3f, 4>& corners);
+
+// The whole back buffer as RGBA rows, bottom row first.
+std::vector<unsigned char> tkxReadFrame();
+size_t tkxDrawnPixelCount(const std::vector<unsigned char>& frame);
+
+// Pixels of the current frame that disagree with the quads: drawn although more than
+// `margin` pixels outside every quad, or background although more than `margin`
+// inside one. Pixels nearer an edge than that may go either way.
+struct tkxFrameMismatch {
+    int strayDrawn = 0, missing = 0;
+};
+tkxFrameMismatch tkxCompareFrameWithQuads(const std::vector<tkxWindowQuad>& quads, double margin);
 
 // Pixel is the colour cleared to (black) or anything drawn.
 bool tkxIsBackground(const tkTestPixel& p);

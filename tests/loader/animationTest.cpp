@@ -1,36 +1,13 @@
 // The animation clock and the channel pass over a scene built in the test.
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include <gtest/gtest.h>
 
 #include "tkLog.h"
+#include "tkTestAllocationCounter.h"
 #include "tkTestScene.h"
 #include "tkxTestLoader.h"
-
-// Counts heap allocations, so a test can show that a pass makes none. The
-// replacements pair malloc with free themselves, which GCC cannot see through.
-// AddressSanitizer brings its own allocator, so there the count is not kept.
-#if defined(__SANITIZE_ADDRESS__)
-#define TK_COUNTS_ALLOCATIONS 0
-static std::atomic<long> allocationCount{0};
-#else
-#define TK_COUNTS_ALLOCATIONS 1
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> allocationCount{0};
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -112,11 +89,11 @@ TEST_F(ChannelPass, SameTimeGivesBitIdenticalMatricesAfterOtherTimes) {
 }
 
 TEST_F(ChannelPass, RecordsTheTimeAndAllocatesNothing) {
-    if (!TK_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted in this build";
+    if (!tkTestCountsAllocations()) GTEST_SKIP() << "allocations are not counted in this build";
     loader.updateAnimation(0, 0.25f);  // warm up
-    const long before = allocationCount.load();
+    const long before = tkTestAllocationCount();
     loader.updateAnimation(0, 1.75f);
-    EXPECT_EQ(allocationCount.load(), before);
+    EXPECT_EQ(tkTestAllocationCount(), before);
     EXPECT_EQ(loader.lastUpdateTime, 1.75f);
 }
 

@@ -1,6 +1,7 @@
 // Draws the whole model: saves every piece of state it touches, places the model on
 // top of the caller's matrix, uploads the skinned arrays that changed, draws each
-// record with its own texture, material, culling and blend mode, then restores.
+// record with its own texture, material, culling and blend mode (under each node
+// that holds it), then restores.
 #include "tkGraphics.h"
 #include "tkxAssimpModelLoader.h"
 
@@ -39,7 +40,11 @@ void tkxAssimpModelLoader::draw(tkPolyRenderMode mode) {
         updateGLResources();
     }
 
-    for (tkxAssimpMeshHelper& record : meshes) {
+    // Node transforms as they stand now: an animation channel moves rigid meshes too.
+    nodeTransforms.update();
+
+    for (unsigned int i = 0; i < meshes.size(); ++i) {
+        tkxAssimpMeshHelper& record = meshes[i];
         if (useTextures && record.texture.isAllocated()) {
             record.texture.bind();
         }
@@ -53,7 +58,7 @@ void tkxAssimpModelLoader::draw(tkPolyRenderMode mode) {
             glDisable(GL_CULL_FACE);
         }
         tkEnableBlendMode(record.blendMode);
-        record.vbo.drawElements(GL_TRIANGLES, static_cast<int>(record.indices.size()));
+        drawRecord(record, i);
         if (useTextures && record.texture.bAllocated()) {
             record.texture.unbind();
         }
@@ -66,6 +71,25 @@ void tkxAssimpModelLoader::draw(tkPolyRenderMode mode) {
     glPopClientAttrib();
     glPopAttrib();
     tkPopStyle();
+}
+
+// A mesh without bones is drawn once under each node that holds it. Skinned
+// positions already stand in scene space (the bones' node chains placed them), so a
+// skinned mesh is drawn once, as is a mesh that no node holds.
+void tkxAssimpModelLoader::drawRecord(const tkxAssimpMeshHelper& record, unsigned int mesh) {
+    const int count = static_cast<int>(record.indices.size());
+    const unsigned int holders = record.mesh->HasBones() ? 0 : nodeTransforms.holderCount(mesh);
+    if (holders == 0) {
+        record.vbo.drawElements(GL_TRIANGLES, count);
+        return;
+    }
+    for (unsigned int k = 0; k < holders; ++k) {
+        tkPushMatrix();
+        // Assimp's matrices are row-major for column vectors; GL wants them by column.
+        glMultTransposeMatrixf(&nodeTransforms.holderTransform(mesh, k).a1);
+        record.vbo.drawElements(GL_TRIANGLES, count);
+        tkPopMatrix();
+    }
 }
 
 void tkxAssimpModelLoader::drawFaces() {

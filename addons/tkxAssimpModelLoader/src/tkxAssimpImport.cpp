@@ -38,6 +38,7 @@ bool tkxAssimpModelLoader::loadModel(std::string name, bool optimize) {
     scene = importer.GetOrphanedScene();
 
     calculateDimensions();
+    nodeTransforms.build(scene);
     loadGLResources();
     if (getAnimationCount() != 0) {
         tkLog(TK_LOG_VERBOSE, "scene has animations");

@@ -24,6 +24,7 @@ tkxAssimpModelLoader::~tkxAssimpModelLoader() {
 void tkxAssimpModelLoader::clear() {
     tkLog(TK_LOG_VERBOSE, "deleting gl resources");
     meshes.clear();
+    nodeTransforms.clear();
     position = tkVec3f(0, 0, 0);
     scale = tkVec3f(1, 1, 1);
     rotationAngles.clear();

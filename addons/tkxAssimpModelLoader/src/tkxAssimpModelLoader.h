@@ -13,6 +13,7 @@
 #include "tkTexture.h"
 #include "tkVec3f.h"
 #include "tkxAssimpMeshHelper.h"
+#include "tkxAssimpNodeTransforms.h"
 
 // Imports one model file through Assimp, measures it, animates and skins it on the
 // CPU and draws it with fixed-function OpenGL. Holds at most one model at a time.
@@ -59,6 +60,9 @@ protected:  // tests reach the stages through a subclass
     void updateGLResources();
     void updateAnimation(unsigned int animation, float time);
     void updateSkinning();
+    // Issues the draw calls of record `mesh` (the same index as in the scene); its
+    // state is already set.
+    void drawRecord(const tkxAssimpMeshHelper& record, unsigned int mesh);
     // The error line of every per-mesh operation given an index it does not hold.
     void logMissingMesh(int i) const;
 
@@ -79,6 +83,7 @@ protected:  // tests reach the stages through a subclass
     std::string modelName;
     std::vector<tkLight> lights;
     std::vector<tkxAssimpMeshHelper> meshes;
+    tkxAssimpNodeTransforms nodeTransforms;  // where drawing puts the meshes without bones
     bool useTextures = true;
     bool useNormals = true;
     bool useColors = true;

@@ -1,0 +1,217 @@
+// Node transforms while drawing: a mesh without bones is drawn under the global
+// transform of every node that holds it, as the bounds measured it; a skinned mesh,
+// which skinning already put in scene space, and a mesh that no node holds are drawn
+// once under the placement alone.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tkTestAllocationCounter.h"
+#include "tkxDrawFixture.h"
+
+namespace {
+
+using Quad = std::array<tkVec3f, 4>;
+
+Quad flat(float x0, float y0, float x1, float y1) {
+    return {tkVec3f(x0, y0, 0), tkVec3f(x1, y0, 0), tkVec3f(x1, y1, 0), tkVec3f(x0, y1, 0)};
+}
+
+aiMatrix4x4 scaling(float s) {
+    aiMatrix4x4 m;
+    m.a1 = m.b2 = m.c3 = s;
+    return m;
+}
+
+// A quad in the material of the same index, so no step of the import joins it with
+// another.
+tkTestMesh quadIn(unsigned material, float x0, float y0, float x1, float y1) {
+    tkTestMesh m = tkxFlatQuad("quad" + std::to_string(material), x0, y0, x1, y1);
+    m.material = material;
+    return m;
+}
+
+std::vector<tkTestMaterial> materials(size_t count) {
+    std::vector<tkTestMaterial> out(count);
+    for (size_t i = 0; i < count; i++) out[i].name = "material" + std::to_string(i);
+    return out;
+}
+
+class DrawNodeTransformTest : public tkxDrawTest {
+protected:
+    // Draws a fresh frame and compares it with the quads, given in scene space.
+    void expectDrawnExactly(const std::vector<Quad>& quads) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        loader.draw(TK_MESH_FILL);
+        std::vector<tkxWindowQuad> window;
+        for (const Quad& q : quads) window.push_back(tkxPlacedQuad(loader, q));
+        const tkxFrameMismatch mismatch = tkxCompareFrameWithQuads(window, 1.5);
+        EXPECT_EQ(mismatch.strayDrawn, 0) << "pixels drawn outside every quad";
+        EXPECT_EQ(mismatch.missing, 0) << "pixels inside a quad left undrawn";
+    }
+};
+
+// A file in centimetres: the import puts a 0.01 scale on the root node. The
+// measured bounds are the metre-sized ones, and so must the picture be: exactly the
+// 256 by 512 pixels of the same model with its vertices pre-scaled.
+TEST_F(DrawNodeTransformTest, RootScaleDrawsLikePreScaledVertices) {
+    tkTestScene centimetres;
+    centimetres.meshes = {tkxFlatQuad("quad", -100, -200, 100, 200)};
+    centimetres.materials = materials(1);
+    centimetres.root.meshes = {0};
+    centimetres.root.transform = scaling(0.01f);
+    tkTestScene metres = centimetres;
+    metres.meshes = {tkxFlatQuad("quad", -1, -2, 1, 2)};
+    metres.root.transform = aiMatrix4x4();
+    tkxDrawTestLoader inMetres;
+    ASSERT_TRUE(tkxWriteAndLoad(centimetres, folder, "centimetres.assbin", loader));
+    ASSERT_TRUE(tkxWriteAndLoad(metres, folder, "metres.assbin", inMetres));
+    ASSERT_EQ(loader.getNormalizedScale(), 128);
+    ASSERT_EQ(inMetres.getNormalizedScale(), 128);
+    loader.setPosition(512, 384, 0);
+    inMetres.setPosition(512, 384, 0);
+
+    loader.draw(TK_MESH_FILL);
+    const std::vector<unsigned char> scaledByNode = tkxReadFrame();
+    glClear(GL_COLOR_BUFFER_BIT);
+    inMetres.draw(TK_MESH_FILL);
+    const std::vector<unsigned char> preScaled = tkxReadFrame();
+
+    EXPECT_EQ(tkxDrawnPixelCount(scaledByNode), 256u * 512u);
+    EXPECT_TRUE(scaledByNode == preScaled);
+}
+
+struct LayoutCase {
+    const char* name;
+    tkTestScene (*scene)();
+    std::vector<Quad> drawn;  // in scene space
+    double normalizedScale;   // 0: the measured one
+};
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+// One mesh held by two nodes, four units either side of the origin.
+tkTestScene twoHolders() {
+    tkTestScene s;
+    s.meshes = {quadIn(0, -1, -1, 1, 1)};
+    s.materials = materials(1);
+    s.root.children = {{"left", tkTestNode::translation(-4, 0, 0), {0}, {}},
+                       {"right", tkTestNode::translation(4, 0, 0), {0}, {}}};
+    return s;
+}
+
+// A Z-up file: the import turns the root node a quarter turn about x, (x, y, z) to
+// (x, z, -y), so a quad standing in the x-z plane faces the viewer. Taller above
+// than below, so a turn the wrong way shows.
+tkTestScene zUpRoot() {
+    tkTestScene s;
+    tkTestMesh standing;
+    standing.name = "standing";
+    standing.vertices = {{-2, 0, -1}, {1, 0, -1}, {1, 0, 3}, {-2, 0, 3}};
+    standing.normals.assign(4, aiVector3D(0, -1, 0));
+    standing.faces = {{0, 1, 2}, {0, 2, 3}};
+    s.meshes = {standing};
+    s.materials = materials(1);
+    aiMatrix4x4 yUp;
+    yUp.b2 = 0, yUp.b3 = 1;
+    yUp.c2 = -1, yUp.c3 = 0;
+    s.root.transform = yUp;
+    s.root.meshes = {0};
+    return s;
+}
+
+// Root moved by 3 along x holding one quad; its child doubles and holds another:
+// that one lands at 3 + 2v, not at 2 (v + 3).
+tkTestScene nested() {
+    tkTestScene s;
+    s.meshes = {quadIn(0, 1, -1, 2, 1), quadIn(1, -1, -1, 1, 1)};
+    s.materials = materials(2);
+    s.root.transform = tkTestNode::translation(3, 0, 0);
+    s.root.meshes = {1};
+    s.root.children = {{"doubled", scaling(2), {0}, {}}};
+    return s;
+}
+
+class DrawNodeLayoutTest : public DrawNodeTransformTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(DrawNodeLayoutTest, DrawsEachMeshWhereItsNodesPutIt) {
+    const LayoutCase& c = GetParam();
+    ASSERT_TRUE(tkxWriteAndLoad(c.scene(), folder, "layout.assbin", loader));
+    if (c.normalizedScale != 0) loader.normalizedScale = c.normalizedScale;
+    loader.setPosition(512, 384, 0);
+    expectDrawnExactly(c.drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, DrawNodeLayoutTest,
+    ::testing::Values(LayoutCase{"oneMeshTwoHolders", twoHolders, {flat(-5, -1, -3, 1), flat(3, -1, 5, 1)}, 0},
+                      LayoutCase{"zUpRoot", zUpRoot, {flat(-2, -1, 1, 3)}, 0},
+                      LayoutCase{"nestedProductRootOnTheLeft", nested, {flat(2, -1, 4, 1), flat(5, -2, 7, 2)}, 0}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+// A rigid mesh on a node that an animation channel slides from x -3 to 3 over ten
+// ticks: each draw shows it where the node stands at that time.
+TEST_F(DrawNodeTransformTest, AnimatedNodeCarriesItsMesh) {
+    tkTestScene s;
+    s.meshes = {quadIn(0, -1, -1, 1, 1)};
+    s.materials = materials(1);
+    s.root.children = {{"mover", tkTestNode::translation(-3, 0, 0), {0}, {}}};
+    tkTestAnimation slide;
+    slide.name = "slide";
+    slide.duration = 10;
+    slide.channels.push_back({"mover", {{0, aiVector3D(-3, 0, 0)}, {10, aiVector3D(3, 0, 0)}}, {}, {}});
+    s.animations = {slide};
+    ASSERT_TRUE(tkxWriteAndLoad(s, folder, "slide.assbin", loader));
+    loader.normalizedScale = 40;  // the measured one fits only the imported pose
+    loader.setPosition(512, 384, 0);
+
+    loader.setTime(2.5f);
+    expectDrawnExactly({flat(-2.5f, -1, -0.5f, 1)});
+    loader.setTime(7.5f);
+    expectDrawnExactly({flat(0.5f, -1, 2.5f, 1)});
+}
+
+// A skinned quad and a rigid one, both held by two nodes four units either side of
+// the origin; the skinned one's bone node stands at (0, 4, 0) at tick 5.
+tkTestScene skinnedAndRigid() {
+    tkTestScene s;
+    tkTestMesh skinned = quadIn(0, -1, -1, 1, 1);
+    skinned.bones.push_back({"mover", aiMatrix4x4(), {{0, 1}, {1, 1}, {2, 1}, {3, 1}}});
+    s.meshes = {skinned, quadIn(1, -1, -4, 1, -2)};
+    s.materials = materials(2);
+    s.root.children = {{"left", tkTestNode::translation(-4, 0, 0), {0, 1}, {}},
+                       {"right", tkTestNode::translation(4, 0, 0), {0, 1}, {}},
+                       {"mover", aiMatrix4x4(), {}, {}}};
+    tkTestAnimation lift;
+    lift.name = "lift";
+    lift.duration = 10;
+    lift.channels.push_back({"mover", {{0, aiVector3D(0, 2, 0)}, {10, aiVector3D(0, 6, 0)}}, {}, {}});
+    s.animations = {lift};
+    return s;
+}
+
+// The skinned positions come from the bone's node chain alone: drawn once, where
+// skinning put them, not again under each holder. The rigid quad beside it is drawn
+// under both holders.
+TEST_F(DrawNodeTransformTest, SkinnedMeshIsDrawnOnceWhereSkinningPutsIt) {
+    ASSERT_TRUE(tkxWriteAndLoad(skinnedAndRigid(), folder, "skinned.assbin", loader));
+    loader.setPosition(512, 384, 0);
+    loader.setTime(5);
+    expectDrawnExactly({flat(-1, 3, 1, 5), flat(-5, -4, -3, -2), flat(3, -4, 5, -2)});
+}
+
+// Node transforms, per-holder draws and the upload of skinned arrays, frame after
+// frame, without touching the heap.
+TEST_F(DrawNodeTransformTest, DrawingAllocatesNothing) {
+    if (!tkTestCountsAllocations()) GTEST_SKIP() << "allocations are not counted in this build";
+    ASSERT_TRUE(tkxWriteAndLoad(skinnedAndRigid(), folder, "skinned.assbin", loader));
+    loader.setPosition(512, 384, 0);
+    loader.setTime(2.5f);
+    loader.draw(TK_MESH_FILL);  // warm up
+    loader.setTime(7.5f);
+
+    const long before = tkTestAllocationCount();
+    loader.draw(TK_MESH_FILL);
+    EXPECT_EQ(tkTestAllocationCount(), before);
+}
+
+}  // namespace
