@@ -52,7 +52,7 @@ TEST_F(ViewerAppTest, SetupCentresTheModelAndKeepsCopiesOfTheLoadersValues) {
     ASSERT_TRUE(app->modelTexture.isAllocated());
     EXPECT_EQ(app->modelTexture.getTextureId(), loader.getTextureForMesh(0).getTextureId());
     EXPECT_EQ(app->modelTexture.getTextureTarget(), GLenum(GL_TEXTURE_2D));
-    EXPECT_EQ(app->modelTexture.getWidth(), 64.f);
+    EXPECT_EQ(app->modelTexture.getWidth(), 512.f);
 
     EXPECT_TRUE(app->setupDone);
     EXPECT_EQ(app->clockSeconds, 0.f);

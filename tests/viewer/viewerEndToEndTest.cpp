@@ -184,7 +184,7 @@ TEST_F(ViewerWithModelTest, PrintsTheLoadersLinesInOrderAndOneMeshLine) {
         "TK: TK_VERBOSE: loading mesh 0",
         "mesh helper cons",
         "TK: TK_VERBOSE: loading image from kelbCube.png",
-        "TK: TK_VERBOSE: texture width: 64.000000 height 64.000000",
+        "TK: TK_VERBOSE: texture width: 512.000000 height 512.000000",
         "TK: TK_VERBOSE: finished loading gl resources",
         "TK: TK_VERBOSE: scene has animations",
         "TK: TK_VERBOSE: TK app is being terminated!",
