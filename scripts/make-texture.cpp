@@ -1,48 +1,42 @@
-// Writes the cube's texture: a 64 by 64 RGB PNG in four coloured quadrants (red top
-// left, green top right, blue bottom left, yellow bottom right) inside a dark frame,
-// so that a mirrored or rotated face is plain to see. Needs only a C++ compiler: the
-// image data goes into stored (uncompressed) deflate blocks, so no zlib is required.
+// Writes the cube's texture: a 512 by 512 RGB PNG in four coloured quadrants (red top
+// left, green top right, blue bottom left, yellow bottom right) inside a light frame,
+// so that a mirrored or rotated face is plain to see and the cube's edges stand out
+// from the viewer's dark background under any lighting. Each quadrant is a checker of
+// 32-texel squares in two shades of its colour, whose edges show whether the image is
+// drawn sharp. A face is drawn about 500 pixels wide, so 512 texels give about one
+// texel per pixel. zlib compresses the pixel rows and gives the chunks' CRC.
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <vector>
 
 namespace {
 
-const int kSide = 64;
-const int kFrame = 2;
+const int kSide = 512;
+const int kFrame = 8;
+const int kSquare = 32;
 
 struct Rgb {
     uint8_t r, g, b;
 };
 
-Rgb pixelAt(int x, int y) {
-    bool inFrame = x < kFrame || y < kFrame || x >= kSide - kFrame || y >= kSide - kFrame;
-    if (inFrame) return {20, 20, 20};
-    bool left = x < kSide / 2;
-    bool top = y < kSide / 2;
+Rgb quadrantColour(int x, int y) {
+    const bool left = x < kSide / 2;
+    const bool top = y < kSide / 2;
     if (top && left) return {220, 40, 40};
     if (top) return {40, 200, 60};
     if (left) return {40, 80, 230};
     return {240, 220, 40};
 }
 
-uint32_t crc32(const std::vector<uint8_t>& bytes) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (uint8_t byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
-uint32_t adler32(const std::vector<uint8_t>& bytes) {
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : bytes) {
-        a = (a + byte) % 65521u;
-        b = (b + a) % 65521u;
-    }
-    return (b << 16) | a;
+Rgb pixelAt(int x, int y) {
+    const bool inFrame = x < kFrame || y < kFrame || x >= kSide - kFrame || y >= kSide - kFrame;
+    if (inFrame) return {235, 235, 235};
+    const Rgb colour = quadrantColour(x, y);
+    const bool darkSquare = (x / kSquare + y / kSquare) % 2 == 1;
+    if (!darkSquare) return colour;
+    return {uint8_t(colour.r * 2 / 3), uint8_t(colour.g * 2 / 3), uint8_t(colour.b * 2 / 3)};
 }
 
 void putBigEndian32(std::vector<uint8_t>& out, uint32_t value) {
@@ -54,27 +48,7 @@ void putChunk(std::vector<uint8_t>& file, const char* type, const std::vector<ui
     std::vector<uint8_t> typed(type, type + 4);
     typed.insert(typed.end(), data.begin(), data.end());
     file.insert(file.end(), typed.begin(), typed.end());
-    putBigEndian32(file, crc32(typed));  // the CRC covers the type and the data
-}
-
-// A zlib stream of stored blocks (at most 65535 bytes each).
-std::vector<uint8_t> zlibStored(const std::vector<uint8_t>& raw) {
-    std::vector<uint8_t> out = {0x78, 0x01};
-    size_t pos = 0;
-    do {
-        size_t len = raw.size() - pos;
-        if (len > 65535) len = 65535;
-        bool last = pos + len == raw.size();
-        out.push_back(last ? 1 : 0);
-        out.push_back(uint8_t(len));
-        out.push_back(uint8_t(len >> 8));
-        out.push_back(uint8_t(~len));
-        out.push_back(uint8_t(~len >> 8));
-        out.insert(out.end(), raw.begin() + pos, raw.begin() + pos + len);
-        pos += len;
-    } while (pos < raw.size());
-    putBigEndian32(out, adler32(raw));
-    return out;
+    putBigEndian32(file, uint32_t(crc32(0, typed.data(), uInt(typed.size()))));  // over type and data
 }
 
 }  // namespace
@@ -93,6 +67,13 @@ int main(int argc, char** argv) {
             raw.insert(raw.end(), {p.r, p.g, p.b});
         }
     }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::vector<uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), Z_BEST_COMPRESSION) != Z_OK) {
+        std::fprintf(stderr, "%s: compression failed\n", argv[0]);
+        return 1;
+    }
+    packed.resize(packedSize);
 
     std::vector<uint8_t> header;
     putBigEndian32(header, kSide);
@@ -101,7 +82,7 @@ int main(int argc, char** argv) {
 
     std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     putChunk(file, "IHDR", header);
-    putChunk(file, "IDAT", zlibStored(raw));
+    putChunk(file, "IDAT", packed);
     putChunk(file, "IEND", {});
 
     FILE* out = std::fopen(argv[1], "wb");

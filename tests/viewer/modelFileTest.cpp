@@ -1,15 +1,19 @@
 // The viewer's own model, imported by Assimp exactly as the viewer asks for it: one
-// textured, skinned cube with one animation, centred on its origin.
+// textured, skinned cube turned 45 degrees about the vertical axis, centred on its
+// origin, with one animation that turns it about that axis.
 #include <gtest/gtest.h>
 
 #include <assimp/cimport.h>
 #include <assimp/scene.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "animationClock.h"
 
 namespace {
 
@@ -54,9 +58,9 @@ void widenBounds(const aiScene* scene, const aiNode* node, aiMatrix4x4 transform
 }
 
 // The angle in degrees between two rotations.
-float degreesBetween(const aiQuaternion& a, const aiQuaternion& b) {
-    float dot = std::fabs(a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z);
-    return 2.f * std::acos(std::min(dot, 1.f)) * 180.f / float(M_PI);
+double degreesBetween(const aiQuaternion& a, const aiQuaternion& b) {
+    const double dot = std::fabs(double(a.w) * b.w + double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z);
+    return 2 * std::acos(std::min(dot, 1.0)) * 180 / M_PI;
 }
 
 TEST_F(ModelFileTest, IsOneCubeMeshOfTrianglesWithNormalsAndTextureCoordinates) {
@@ -66,18 +70,21 @@ TEST_F(ModelFileTest, IsOneCubeMeshOfTrianglesWithNormalsAndTextureCoordinates) 
     for (unsigned f = 0; f < mesh->mNumFaces; ++f) EXPECT_EQ(mesh->mFaces[f].mNumIndices, 3u) << "face " << f;
     ASSERT_TRUE(mesh->HasNormals());
     ASSERT_TRUE(mesh->HasTextureCoords(0));
+    // Every corner is 1 above or below the centre and sqrt(2) out along x or z: a
+    // 2-unit cube turned 45 degrees about y.
     for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
         const aiVector3D& p = mesh->mVertices[v];
-        EXPECT_FLOAT_EQ(std::fabs(p.x), 1.f);
-        EXPECT_FLOAT_EQ(std::fabs(p.y), 1.f);
-        EXPECT_FLOAT_EQ(std::fabs(p.z), 1.f);
+        EXPECT_FLOAT_EQ(std::fabs(p.y), 1.f) << "vertex " << v;
+        EXPECT_FLOAT_EQ(std::fabs(p.x) + std::fabs(p.z), std::sqrt(2.f)) << "vertex " << v;
+        EXPECT_EQ(p.x * p.z, 0.f) << "vertex " << v;
     }
 }
 
 // Every one of the six sides carries the whole image: its corners have the four
 // texture corners, and its normal points straight out of it.
 TEST_F(ModelFileTest, EverySideHasItsOwnOutwardNormalAndTheWholeImage) {
-    const aiVector3D sides[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const float d = std::sqrt(0.5f);
+    const aiVector3D sides[] = {{d, 0, d}, {-d, 0, d}, {d, 0, -d}, {-d, 0, -d}, {0, 1, 0}, {0, -1, 0}};
     const aiMesh* mesh = cube();
     for (const aiVector3D& side : sides) {
         std::vector<unsigned> corners;
@@ -86,7 +93,7 @@ TEST_F(ModelFileTest, EverySideHasItsOwnOutwardNormalAndTheWholeImage) {
         ASSERT_EQ(corners.size(), 4u) << "side " << side.x << " " << side.y << " " << side.z;
         bool seen[2][2] = {};
         for (unsigned v : corners) {
-            EXPECT_FLOAT_EQ(mesh->mVertices[v] * side, 1.f) << "a corner off its side";
+            EXPECT_NEAR(mesh->mVertices[v] * side, 1.f, 1e-6f) << "a corner off its side";
             const aiVector3D& uv = mesh->mTextureCoords[0][v];
             ASSERT_TRUE((uv.x == 0 || uv.x == 1) && (uv.y == 0 || uv.y == 1)) << uv.x << " " << uv.y;
             seen[int(uv.x)][int(uv.y)] = true;
@@ -114,30 +121,85 @@ TEST_F(ModelFileTest, EveryVertexIsWeightedToBothJointsWithWeightsSummingToOne) 
     }
 }
 
-// Keys at 0 and at the end: after the end the last pose holds instead of drifting.
-TEST_F(ModelFileTest, HasOneAnimationTurningEveryJointWithKeysAtTheStartAndTheEnd) {
-    ASSERT_EQ(scene->mNumAnimations, 1u);
-    const aiAnimation* animation = scene->mAnimations[0];
-    ASSERT_GT(animation->mDuration, 0);
-    const aiMesh* mesh = cube();
-    for (unsigned b = 0; b < mesh->mNumBones; ++b) {
-        const aiNodeAnim* channel = nullptr;
-        for (unsigned c = 0; c < animation->mNumChannels; ++c)
-            if (animation->mChannels[c]->mNodeName == mesh->mBones[b]->mName) channel = animation->mChannels[c];
-        ASSERT_NE(channel, nullptr) << "no channel moves " << mesh->mBones[b]->mName.C_Str();
-        ASSERT_GE(channel->mNumRotationKeys, 2u);
-        const aiQuatKey& first = channel->mRotationKeys[0];
-        const aiQuatKey& last = channel->mRotationKeys[channel->mNumRotationKeys - 1];
-        EXPECT_EQ(first.mTime, 0);
-        EXPECT_EQ(last.mTime, animation->mDuration);
-        EXPECT_GT(degreesBetween(first.mValue, last.mValue), 20.f) << "a turn too small to see";
-        for (unsigned k = 0; k < channel->mNumPositionKeys; ++k)
-            EXPECT_LE(channel->mPositionKeys[k].mTime, animation->mDuration);
-        EXPECT_EQ(channel->mPositionKeys[0].mTime, 0);
-    }
+bool allRotationsEqual(const aiNodeAnim* channel) {
+    for (unsigned k = 1; k < channel->mNumRotationKeys; ++k)
+        if (!(channel->mRotationKeys[k].mValue == channel->mRotationKeys[0].mValue)) return false;
+    return true;
 }
 
-TEST_F(ModelFileTest, DiffuseTextureIsAPngInTheDataFolderNamedRelatively) {
+bool allPositionsEqual(const aiNodeAnim* channel) {
+    for (unsigned k = 1; k < channel->mNumPositionKeys; ++k)
+        if (!(channel->mPositionKeys[k].mValue == channel->mPositionKeys[0].mValue)) return false;
+    return true;
+}
+
+// The viewer hands the animation its clock in seconds, 0 to 48, so it evaluates up to
+// 48 times the duration; past its last key a channel goes on from that key towards its
+// first, at the speed of that last span. So the one joint that turns has its two keys
+// at 0 and a moment later, far enough apart for the rotation's interpolation to go on
+// along their great circle, and the animation's duration (set by the latest key of
+// all channels) is much longer. Every other joint holds, and no position changes, so
+// nothing runs away however far past the end the clock goes.
+TEST_F(ModelFileTest, OneJointTurnsAboutTheVerticalAxisWithBothItsKeysAtTheStart) {
+    ASSERT_EQ(scene->mNumAnimations, 1u);
+    const aiAnimation* animation = scene->mAnimations[0];
+    const double duration = animation->mDuration;
+    ASSERT_GT(duration, 0);
+    ASSERT_GE(animation->mNumChannels, 1u);
+    const aiNodeAnim* turning = nullptr;
+    for (unsigned c = 0; c < animation->mNumChannels; ++c) {
+        const aiNodeAnim* channel = animation->mChannels[c];
+        EXPECT_TRUE(allPositionsEqual(channel)) << channel->mNodeName.C_Str() << " moves";
+        if (allRotationsEqual(channel)) continue;
+        EXPECT_EQ(turning, nullptr) << "a second joint turns: " << channel->mNodeName.C_Str();
+        turning = channel;
+    }
+    ASSERT_NE(turning, nullptr) << "nothing turns";
+    ASSERT_EQ(turning->mNumRotationKeys, 2u);
+    const aiQuatKey& first = turning->mRotationKeys[0];
+    const aiQuatKey& last = turning->mRotationKeys[1];
+    EXPECT_EQ(first.mTime, 0);
+    EXPECT_LE(last.mTime, duration / 100);
+    for (const aiQuatKey& key : {first, last}) {
+        EXPECT_NEAR(key.mValue.x, 0, 1e-6) << "not about the vertical axis";
+        EXPECT_NEAR(key.mValue.z, 0, 1e-6) << "not about the vertical axis";
+    }
+    const double degrees = degreesBetween(first.mValue, last.mValue);
+    EXPECT_GT(degrees, 2) << "too close to interpolate along a circle";
+
+    // Past the last key the turn goes on by `degrees` every (duration - last) ticks,
+    // and the clock gives `duration` ticks a second.
+    const double lastSpan = duration - last.mTime;
+    const double degreesPerSecond = degrees * duration / lastSpan;
+    EXPECT_NEAR(360 / degreesPerSecond, 24, 0.01) << "one revolution every 24 s";
+    const double degreesByTheWrap = degrees * (kAnimationClockWrapSeconds * duration - last.mTime) / lastSpan;
+    EXPECT_NEAR(degreesByTheWrap, 720, 0.01) << "back at the pose of the last key when the clock wraps";
+}
+
+// Drawing may place a mesh by its node's transform as well as by its bones: the
+// cube's node and all above it are the identity, so it looks the same either way.
+TEST_F(ModelFileTest, TheCubesNodeIsAtTheIdentity) {
+    const aiNode* holder = nullptr;
+    std::vector<const aiNode*> pending = {scene->mRootNode};
+    while (!pending.empty() && !holder) {
+        const aiNode* node = pending.back();
+        pending.pop_back();
+        if (node->mNumMeshes > 0) holder = node;
+        for (unsigned c = 0; c < node->mNumChildren; ++c) pending.push_back(node->mChildren[c]);
+    }
+    ASSERT_NE(holder, nullptr);
+    for (const aiNode* node = holder; node; node = node->mParent)
+        EXPECT_TRUE(node->mTransformation.IsIdentity()) << node->mName.C_Str();
+}
+
+uint32_t bigEndian32(const unsigned char* bytes) {
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+// A face is drawn about 500 pixels wide: 512 texels give about one texel a pixel. The
+// viewer's texture coordinates span the texture's power-of-two storage, so the image
+// must fill it.
+TEST_F(ModelFileTest, DiffuseTextureIsA512By512PngInTheDataFolderNamedRelatively) {
     const aiMaterial* material = scene->mMaterials[cube()->mMaterialIndex];
     aiString path;
     ASSERT_EQ(aiGetMaterialTexture(material, aiTextureType_DIFFUSE, 0, &path, nullptr, nullptr, nullptr,
@@ -148,21 +210,26 @@ TEST_F(ModelFileTest, DiffuseTextureIsAPngInTheDataFolderNamedRelatively) {
 
     std::ifstream image(kDataFolder + name, std::ios::binary);
     ASSERT_TRUE(image) << "missing " << kDataFolder + name;
-    char signature[8] = {};
-    image.read(signature, 8);
-    EXPECT_EQ(std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8), 0);
+    unsigned char start[24] = {};  // the signature, then the header chunk's length, type, width, height
+    image.read(reinterpret_cast<char*>(start), sizeof start);
+    EXPECT_EQ(std::memcmp(start, "\x89PNG\r\n\x1a\n", 8), 0);
+    ASSERT_EQ(std::memcmp(start + 12, "IHDR", 4), 0);
+    EXPECT_EQ(bigEndian32(start + 16), 512u);
+    EXPECT_EQ(bigEndian32(start + 20), 512u);
 }
 
-// Centred bounds put the model at the window centre; equal sides make it a cube.
-TEST_F(ModelFileTest, BoundsAreACubeCentredOnTheOrigin) {
+// Centred bounds put the model at the window centre. Turned 45 degrees, the cube is
+// 2 sqrt(2) wide and deep, so the fit to half the window width draws it small enough
+// to turn inside the window.
+TEST_F(ModelFileTest, BoundsAreTheTurnedCubeCentredOnTheOrigin) {
     aiVector3D min(1e10f), max(-1e10f);
     widenBounds(scene, scene->mRootNode, aiMatrix4x4(), min, max);
     EXPECT_FLOAT_EQ(min.x + max.x, 0.f);
     EXPECT_FLOAT_EQ(min.y + max.y, 0.f);
     EXPECT_FLOAT_EQ(min.z + max.z, 0.f);
-    EXPECT_FLOAT_EQ(max.x - min.x, 2.f);
+    EXPECT_FLOAT_EQ(max.x - min.x, 2 * std::sqrt(2.f));
     EXPECT_FLOAT_EQ(max.y - min.y, 2.f);
-    EXPECT_FLOAT_EQ(max.z - min.z, 2.f);
+    EXPECT_FLOAT_EQ(max.z - min.z, 2 * std::sqrt(2.f));
 }
 
 }  // namespace

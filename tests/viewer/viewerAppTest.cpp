@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -41,7 +42,8 @@ TEST_F(ViewerAppTest, SetupCentresTheModelAndKeepsCopiesOfTheLoadersValues) {
     EXPECT_EQ(app->modelCenter, tkVec3f(0, 0, 0));
     EXPECT_EQ(app->modelScale, loader.getScale());
     EXPECT_FLOAT_EQ(app->modelNormalizedScale, loader.getNormalizedScale());
-    EXPECT_FLOAT_EQ(app->modelNormalizedScale, 256.f);  // a 2-unit cube over half of 1024 pixels
+    // The turned cube's 2 sqrt(2) units of width over half of 1024 pixels.
+    EXPECT_FLOAT_EQ(app->modelNormalizedScale, 512.f / (2 * std::sqrt(2.f)));
 
     const tkMesh& copy = app->meshCopy;
     EXPECT_EQ(copy, loader.getMesh(0));
@@ -52,7 +54,7 @@ TEST_F(ViewerAppTest, SetupCentresTheModelAndKeepsCopiesOfTheLoadersValues) {
     ASSERT_TRUE(app->modelTexture.isAllocated());
     EXPECT_EQ(app->modelTexture.getTextureId(), loader.getTextureForMesh(0).getTextureId());
     EXPECT_EQ(app->modelTexture.getTextureTarget(), GLenum(GL_TEXTURE_2D));
-    EXPECT_EQ(app->modelTexture.getWidth(), 64.f);
+    EXPECT_EQ(app->modelTexture.getWidth(), 512.f);
 
     EXPECT_TRUE(app->setupDone);
     EXPECT_EQ(app->clockSeconds, 0.f);
@@ -67,7 +69,7 @@ TEST_F(ViewerAppTest, TheUpdateBeforeTheLoopKeepsTheClockAtZeroAndCopiesTheAnima
 }
 
 // The clock reaches the loader unchanged: at 0.5 s the model is halfway, at 1 s at
-// the end and at 2 s still at the end, not 0.5 / 48 of the way.
+// the end and at 2 s past it, not 0.5 / 48 of the way; past the end it keeps turning.
 TEST_F(ViewerAppTest, UpdatePassesTheClockInSecondsToTheAnimation) {
     app->setup();
     for (float seconds : {0.5f, 1.f, 2.f}) {
@@ -82,7 +84,7 @@ TEST_F(ViewerAppTest, UpdatePassesTheClockInSecondsToTheAnimation) {
     const tkMesh afterTheEnd = app->meshCopy;
     app->clockSeconds = 1.f;
     app->update();
-    EXPECT_EQ(afterTheEnd.getVertices(), app->meshCopy.getVertices()) << "the last pose does not hold";
+    EXPECT_NE(afterTheEnd.getVertices(), app->meshCopy.getVertices()) << "the model stands still past the end";
 }
 
 TEST_F(ViewerAppTest, DrawShowsTheModelAtTheCentreOnTheDarkBackgroundWithTheText) {
@@ -102,12 +104,14 @@ TEST_F(ViewerAppTest, DrawShowsTheModelAtTheCentreOnTheDarkBackgroundWithTheText
     EXPECT_GT(tkTestCountTextPixels(frame), 20);
 }
 
-// The animation shows: its first and its last pose differ on screen.
-TEST_F(ViewerAppTest, TheModelsPixelsDifferBetweenClockZeroAndOne) {
+// The animation shows: long past its end the pose still changes on screen.
+TEST_F(ViewerAppTest, TheModelsPixelsDifferBetweenClockFiveAndTen) {
     app->setup();
+    tkTestDrawFrame(*app);  // the first frame is cleared with the start-up colour
+    app->clockSeconds = 5.f;
     app->update();
     const tkTestFrame start = tkTestDrawFrame(*app);
-    app->clockSeconds = 1.f;
+    app->clockSeconds = 10.f;
     app->update();
     const tkTestFrame end = tkTestDrawFrame(*app);
 

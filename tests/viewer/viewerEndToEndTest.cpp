@@ -1,5 +1,6 @@
 // The real program, as a person sees it: started on its own X server, looked at
-// after two seconds and again a second later, then ended with Escape.
+// several times after its window appeared, then ended with Escape. Each scenario
+// runs the program once for all of its tests.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -23,11 +24,19 @@ const std::string kViewer = std::string(TK_BIN_DIR) + "/viewer";
 
 struct ViewerRun {
     bool windowFound = false;
-    WindowShot first, second;  // about 2 s and 3 s after the window appeared
+    std::vector<double> shotSeconds;  // when each shot was taken, after the window appeared
+    std::vector<WindowShot> shots;
     bool escapePressed = false;
     bool exited = false;
     int status = -1;
     std::string out, err;
+
+    const WindowShot& shotAt(double seconds) const {
+        for (size_t i = 0; i < shots.size(); ++i)
+            if (shotSeconds[i] == seconds) return shots[i];
+        static const WindowShot none;
+        return none;
+    }
 };
 
 std::string makeTempFolder() {
@@ -36,8 +45,10 @@ std::string makeTempFolder() {
     return folder ? folder : "";
 }
 
-ViewerRun runViewer(const std::string& executable) {
+// Shoots the window at each of `shotSeconds` after it appeared, then presses Escape.
+ViewerRun runViewer(const std::string& executable, const std::vector<double>& shotSeconds) {
     ViewerRun run;
+    run.shotSeconds = shotSeconds;
     PrivateXServer server;
     if (!server.isRunning()) {
         ADD_FAILURE() << "Xvfb did not start";
@@ -50,10 +61,11 @@ ViewerRun runViewer(const std::string& executable) {
     const Window window = capture.waitForWindow(1024, 768, 20);
     run.windowFound = window != 0;
     if (run.windowFound) {
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        run.first = capture.shoot(window);
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        run.second = capture.shoot(window);
+        const auto appeared = std::chrono::steady_clock::now();
+        for (double seconds : shotSeconds) {
+            std::this_thread::sleep_until(appeared + std::chrono::duration<double>(seconds));
+            run.shots.push_back(capture.shoot(window));
+        }
         run.escapePressed = pressEscape(server.display(), window);
     }
     run.exited = viewer.waitForExit(20, run.status);
@@ -102,6 +114,31 @@ Hue hueOf(const WindowShot::Rgb& p) {
     return Hue::other;
 }
 
+// The frame-rate text's corner, which no model pixel is looked for in.
+bool inTextCorner(int x, int y) { return x < 128 && y < 24; }
+
+// Pixels of the model, the frame-rate text apart; with `margin`, only those in the
+// band of that width along the window's edges.
+int countModelPixels(const WindowShot& shot, int margin = 0) {
+    int count = 0;
+    for (int y = shot.visibleTop; y < shot.visibleBottom; ++y)
+        for (int x = shot.visibleLeft; x < shot.visibleRight; ++x) {
+            const bool inBand = x < margin || y < margin || x >= shot.width - margin || y >= shot.height - margin;
+            if ((margin == 0 || inBand) && !inTextCorner(x, y)) count += !isBackground(shot.at(x, y));
+        }
+    return count;
+}
+
+int countDifferingPixels(const WindowShot& a, const WindowShot& b) {
+    int count = 0;
+    for (int y = a.visibleTop; y < a.visibleBottom; ++y)
+        for (int x = a.visibleLeft; x < a.visibleRight; ++x) {
+            const WindowShot::Rgb &p = a.at(x, y), &q = b.at(x, y);
+            count += !inTextCorner(x, y) && (p.r != q.r || p.g != q.g || p.b != q.b);
+        }
+    return count;
+}
+
 void expectCleanEscape(const ViewerRun& run) {
     EXPECT_TRUE(run.escapePressed);
     ASSERT_TRUE(run.exited) << "still running after Escape";
@@ -109,9 +146,13 @@ void expectCleanEscape(const ViewerRun& run) {
     EXPECT_EQ(countLines(tkTestLines(run.out), "TK: TK_VERBOSE: TK app is being terminated!"), 1);
 }
 
+// Across the clock's whole 48-second cycle, long past the animation's 1 second.
+const std::vector<double> kModelShotSeconds = {2, 5, 10, 20, 30, 40, 46};
+constexpr int kMarginPixels = 64;
+
 class ViewerWithModelTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { run = new ViewerRun(runViewer(kViewer)); }
+    static void SetUpTestSuite() { run = new ViewerRun(runViewer(kViewer, kModelShotSeconds)); }
     static void TearDownTestSuite() {
         delete run;
         run = nullptr;
@@ -132,7 +173,7 @@ ViewerRun* ViewerWithModelTest::run = nullptr;
     } while (0)
 
 TEST_F(ViewerWithModelTest, ShowsTheTexturedModelAtTheCentreOnTheDarkBackground) {
-    const WindowShot& shot = run->first;
+    const WindowShot& shot = run->shotAt(2);
     ASSERT_SHOT(shot);
     for (auto [x, y] : {std::pair{2, 2}, {1021, 2}, {2, 765}, {1021, 765}})
         EXPECT_TRUE(isBackground(shot.at(x, y))) << "corner " << x << "," << y;
@@ -151,25 +192,28 @@ TEST_F(ViewerWithModelTest, ShowsTheTexturedModelAtTheCentreOnTheDarkBackground)
 }
 
 TEST_F(ViewerWithModelTest, WritesTheFrameRateInWhiteInTheTopLeftCorner) {
-    ASSERT_SHOT(run->first);
-    ASSERT_SHOT(run->second);
-    EXPECT_GT(countTextPixels(run->first), 20);
-    EXPECT_GT(countTextPixels(run->second), 20);
+    for (const WindowShot& shot : run->shots) {
+        ASSERT_SHOT(shot);
+        EXPECT_GT(countTextPixels(shot), 20);
+    }
 }
 
-// Past the animation's end the last pose holds: a second later the model looks the
-// same (only the frame-rate text may change).
-TEST_F(ViewerWithModelTest, HoldsTheLastPoseAfterTheAnimationsEnd) {
-    ASSERT_SHOT(run->first);
-    ASSERT_SHOT(run->second);
-    int differing = 0;
-    for (int y = 20; y < 768; ++y)
-        for (int x = run->first.visibleLeft; x < run->first.visibleRight; ++x) {
-            const WindowShot::Rgb& a = run->first.at(x, y);
-            const WindowShot::Rgb& b = run->second.at(x, y);
-            differing += a.r != b.r || a.g != b.g || a.b != b.b;
-        }
-    EXPECT_LE(differing, 1024 * 768 / 1000);
+TEST_F(ViewerWithModelTest, KeepsTheWholeModelInsideTheWindowWithAMarginAllThroughTheCycle) {
+    for (size_t i = 0; i < run->shots.size(); ++i) {
+        const WindowShot& shot = run->shots[i];
+        ASSERT_SHOT(shot);
+        EXPECT_GT(countModelPixels(shot), 1024 * 768 / 10) << "no model at " << run->shotSeconds[i] << " s";
+        EXPECT_EQ(countModelPixels(shot, kMarginPixels), 0)
+            << "the model comes within " << kMarginPixels << " pixels of an edge at " << run->shotSeconds[i] << " s";
+    }
+}
+
+TEST_F(ViewerWithModelTest, KeepsTurningLongAfterTheAnimationsEnd) {
+    const WindowShot& early = run->shotAt(5);
+    const WindowShot& late = run->shotAt(10);
+    ASSERT_SHOT(early);
+    ASSERT_SHOT(late);
+    EXPECT_GT(countDifferingPixels(early, late), 1024 * 768 / 20);
 }
 
 TEST_F(ViewerWithModelTest, EscapeEndsItWithStatusZero) { expectCleanEscape(*run); }
@@ -184,7 +228,7 @@ TEST_F(ViewerWithModelTest, PrintsTheLoadersLinesInOrderAndOneMeshLine) {
         "TK: TK_VERBOSE: loading mesh 0",
         "mesh helper cons",
         "TK: TK_VERBOSE: loading image from kelbCube.png",
-        "TK: TK_VERBOSE: texture width: 64.000000 height 64.000000",
+        "TK: TK_VERBOSE: texture width: 512.000000 height 512.000000",
         "TK: TK_VERBOSE: finished loading gl resources",
         "TK: TK_VERBOSE: scene has animations",
         "TK: TK_VERBOSE: TK app is being terminated!",
@@ -205,7 +249,7 @@ protected:
         fs::create_directories(fs::path(*root) / "data");
         fs::copy_file(kViewer, bin / "viewer");
         fs::copy_file(std::string(TK_SOURCE_DIR) + "/data/kelbCube.png", fs::path(*root) / "data/kelbCube.png");
-        run = new ViewerRun(runViewer((bin / "viewer").string()));
+        run = new ViewerRun(runViewer((bin / "viewer").string(), {2}));
     }
     static void TearDownTestSuite() {
         fs::remove_all(*root);
@@ -220,12 +264,9 @@ std::string* ViewerWithoutModelTest::root = nullptr;
 ViewerRun* ViewerWithoutModelTest::run = nullptr;
 
 TEST_F(ViewerWithoutModelTest, ShowsOnlyTheBackgroundAndTheText) {
-    ASSERT_SHOT(run->first);
-    int notBackground = 0;
-    const WindowShot& shot = run->first;
-    for (int y = 20; y < shot.visibleBottom; ++y)
-        for (int x = shot.visibleLeft; x < shot.visibleRight; ++x) notBackground += !isBackground(run->first.at(x, y));
-    EXPECT_EQ(notBackground, 0);
+    const WindowShot& shot = run->shotAt(2);
+    ASSERT_SHOT(shot);
+    EXPECT_EQ(countModelPixels(shot), 0);
     EXPECT_GT(countTextPixels(shot), 20);
 }
 
