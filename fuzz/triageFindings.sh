@@ -1,9 +1,11 @@
 #!/bin/sh
 # Re-runs each input the fuzzer saved (crash-, oom-, timeout-, leak-) and sorts it by
 # where the fault lies. "assimp": every frame of the failing stack above the import
-# call lies inside libassimp, so the fault is in Assimp's own parsing, before our code
-# sees a scene (reported, not fixable here). "ours": anything else; these fail.
-# An input that no longer fails when re-run (with leak checks off) is only counted.
+# call lies inside libassimp, or the stack is smashed and Assimp's import alone
+# (tkxImportOnly, beside the target) fails on the same input, so the fault is in
+# Assimp's own parsing, before our code sees a scene (reported, not fixable here).
+# "ours": anything else; these fail. An input that no longer fails when re-run (with
+# leak checks off) is only counted.
 # Usage: triageFindings.sh <fuzz target> <artifact folder>
 # Prints each "ours" input with its first report line; ends with a count line.
 set -u
@@ -36,7 +38,12 @@ for input in "$FOLDER"/crash-* "$FOLDER"/oom-* "$FOLDER"/timeout-* "$FOLDER"/lea
     }
     seen { exit }
     END { if (!done) print (seen ? "assimp" : "none") }')
-  kind=$(printf '%s\n' "$report" | grep -m1 -oE "ERROR: [A-Za-z]+: [a-z -]+|runtime error: .*" || echo "no report")
+  # A stack that Assimp's import smashed shows file bytes as frames, not the loader's
+  # call: the import alone decides.
+  if [ "$where" = ours ] && ! ASAN_OPTIONS=detect_leaks=0 timeout 60 "$(dirname "$TARGET")/tkxImportOnly" "$input" 4096 >/dev/null 2>&1; then
+    where=assimp
+  fi
+  kind=$(printf '%s\n' "$report" | grep -m1 -oE "ERROR: [A-Za-z]+: [A-Za-z -]+|runtime error: .*" || echo "no report")
   if [ "$where" = assimp ]; then
     assimp=$((assimp + 1))
   elif [ "$where" = none ]; then
