@@ -1,9 +1,10 @@
 #!/bin/sh
 # Re-runs each input the fuzzer saved (crash-, oom-, timeout-, leak-) and sorts it by
 # where the fault lies. "assimp": every frame of the failing stack above the import
-# call lies inside libassimp, or the stack is smashed and Assimp's import alone
-# (tkxImportOnly, beside the target) fails on the same input, so the fault is in
-# Assimp's own parsing, before our code sees a scene (reported, not fixable here).
+# call lies inside libassimp, or Assimp's import alone (tkxImportOnly, beside the
+# target) fails on the same input: it crashes, passes the fuzzer's 4096 MiB, or
+# writes into the stack above its own frames. The fault is then in Assimp's own
+# parsing, before our code sees a scene (reported, not fixable here).
 # "ours": anything else; these fail. An input that no longer fails when re-run (with
 # leak checks off) is only counted.
 # Usage: triageFindings.sh <fuzz target> <artifact folder>
@@ -38,8 +39,8 @@ for input in "$FOLDER"/crash-* "$FOLDER"/oom-* "$FOLDER"/timeout-* "$FOLDER"/lea
     }
     seen { exit }
     END { if (!done) print (seen ? "assimp" : "none") }')
-  # A stack that Assimp's import smashed shows file bytes as frames, not the loader's
-  # call: the import alone decides.
+  # A stack that Assimp's import smashed shows file bytes as frames, or a bad free in
+  # a caller, not the loader's call: the import alone decides.
   if [ "$where" = ours ] && ! ASAN_OPTIONS=detect_leaks=0 timeout 60 "$(dirname "$TARGET")/tkxImportOnly" "$input" 4096 >/dev/null 2>&1; then
     where=assimp
   fi
