@@ -104,26 +104,37 @@ const char* const objTriangle =
     "o tri\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\nvn 0 0 1\n"
     "usemtl none\nf 1/1/1 2/2/1 3/3/1\nf 1 2 3 4\n";
 
-const char* const daeTriangle =
-    "<?xml version=\"1.0\"?>\n"
-    "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">\n"
-    " <library_geometries><geometry id=\"g\"><mesh>\n"
-    "  <source id=\"p\"><float_array id=\"pa\" count=\"9\">0 0 0 1 0 0 0 1 0</float_array>\n"
-    "   <technique_common><accessor source=\"#pa\" count=\"3\" stride=\"3\">\n"
-    "    <param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/><param name=\"Z\" type=\"float\"/>\n"
-    "   </accessor></technique_common></source>\n"
-    "  <vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices>\n"
-    "  <triangles count=\"1\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>0 1 2</p></triangles>\n"
-    " </mesh></geometry></library_geometries>\n"
-    " <library_visual_scenes><visual_scene id=\"s\"><node id=\"n\">\n"
-    "  <instance_geometry url=\"#g\"/></node></visual_scene></library_visual_scenes>\n"
-    " <scene><instance_visual_scene url=\"#s\"/></scene>\n"
-    "</COLLADA>\n";
+// A one-triangle COLLADA file. `libraries` come before its geometry; with
+// `bindsMaterial` the triangle uses the material "#m" that they define.
+std::string daeTriangle(const std::string& libraries = "", bool bindsMaterial = false) {
+    const std::string materialAttribute = bindsMaterial ? " material=\"mat\"" : "";
+    const std::string instance =
+        bindsMaterial ? "  <instance_geometry url=\"#g\"><bind_material><technique_common>\n"
+                        "   <instance_material symbol=\"mat\" target=\"#m\"/></technique_common></bind_material>"
+                        "</instance_geometry>\n"
+                      : "  <instance_geometry url=\"#g\"/>\n";
+    return "<?xml version=\"1.0\"?>\n"
+           "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">\n" +
+           libraries +
+           " <library_geometries><geometry id=\"g\"><mesh>\n"
+           "  <source id=\"p\"><float_array id=\"pa\" count=\"9\">0 0 0 1 0 0 0 1 0</float_array>\n"
+           "   <technique_common><accessor source=\"#pa\" count=\"3\" stride=\"3\">\n"
+           "    <param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/><param name=\"Z\" type=\"float\"/>\n"
+           "   </accessor></technique_common></source>\n"
+           "  <vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices>\n"
+           "  <triangles count=\"1\"" + materialAttribute +
+           "><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>0 1 2</p></triangles>\n"
+           " </mesh></geometry></library_geometries>\n"
+           " <library_visual_scenes><visual_scene id=\"s\"><node id=\"n\">\n" +
+           instance +
+           " </node></visual_scene></library_visual_scenes>\n"
+           " <scene><instance_visual_scene url=\"#s\"/></scene>\n"
+           "</COLLADA>\n";
+}
 
-// A triangle with a Phong effect: colours, shininess, transparency and two sides.
-const char* const daeMaterialTriangle =
-    "<?xml version=\"1.0\"?>\n"
-    "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">\n"
+// A Phong effect for the triangle: colours, a texture, shininess, transparency and
+// two sides.
+const char* const daePhongMaterial =
     " <library_images><image id=\"img\"><init_from>skin.png</init_from></image></library_images>\n"
     " <library_effects><effect id=\"fx\"><profile_COMMON>\n"
     "  <newparam sid=\"surf\"><surface type=\"2D\"><init_from>img</init_from></surface></newparam>\n"
@@ -136,21 +147,7 @@ const char* const daeMaterialTriangle =
     "  </phong></technique>\n"
     "  <extra><technique profile=\"GOOGLEEARTH\"><double_sided>1</double_sided></technique></extra>\n"
     " </profile_COMMON></effect></library_effects>\n"
-    " <library_materials><material id=\"m\"><instance_effect url=\"#fx\"/></material></library_materials>\n"
-    " <library_geometries><geometry id=\"g\"><mesh>\n"
-    "  <source id=\"p\"><float_array id=\"pa\" count=\"9\">0 0 0 1 0 0 0 1 0</float_array>\n"
-    "   <technique_common><accessor source=\"#pa\" count=\"3\" stride=\"3\">\n"
-    "    <param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/><param name=\"Z\" type=\"float\"/>\n"
-    "   </accessor></technique_common></source>\n"
-    "  <vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices>\n"
-    "  <triangles count=\"1\" material=\"mat\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>0 1 2</p></triangles>\n"
-    " </mesh></geometry></library_geometries>\n"
-    " <library_visual_scenes><visual_scene id=\"s\"><node id=\"n\">\n"
-    "  <instance_geometry url=\"#g\"><bind_material><technique_common>\n"
-    "   <instance_material symbol=\"mat\" target=\"#m\"/></technique_common></bind_material></instance_geometry>\n"
-    " </node></visual_scene></library_visual_scenes>\n"
-    " <scene><instance_visual_scene url=\"#s\"/></scene>\n"
-    "</COLLADA>\n";
+    " <library_materials><material id=\"m\"><instance_effect url=\"#fx\"/></material></library_materials>\n";
 
 const char* const plyTriangle =
     "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
@@ -179,9 +176,9 @@ int main(int argc, char** argv) {
     ok = ok && writeScene(folder, "static", staticScene());
     ok = ok && writeScene(folder, "skinned", skinnedScene());
     ok = ok && writeScene(folder, "materials", materialScene());
-    ok = ok && writeSeed(folder, "materialTriangle", ".dae", false, daeMaterialTriangle);
+    ok = ok && writeSeed(folder, "materialTriangle", ".dae", false, daeTriangle(daePhongMaterial, true));
     ok = ok && writeSeed(folder, "triangle", ".obj", false, objTriangle);
-    ok = ok && writeSeed(folder, "triangle", ".dae", false, daeTriangle);
+    ok = ok && writeSeed(folder, "triangle", ".dae", false, daeTriangle());
     ok = ok && writeSeed(folder, "triangle", ".ply", false, plyTriangle);
     ok = ok && writeSeed(folder, "triangle", ".stl", true, stlTriangle);
     ok = ok && writeSeed(folder, "triangle", ".x", false, xTriangle);
