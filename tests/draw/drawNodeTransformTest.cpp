@@ -1,4 +1,4 @@
-// Node transforms while drawing: a mesh without bones is drawn under the global
+// Node transforms while drawing: a mesh that is not skinned is drawn under the global
 // transform of every node that holds it, as the bounds measured it; a skinned mesh,
 // which skinning already put in scene space, and a mesh that no node holds are drawn
 // once under the placement alone.
@@ -197,6 +197,60 @@ TEST_F(DrawNodeTransformTest, SkinnedMeshIsDrawnOnceWhereSkinningPutsIt) {
     loader.setPosition(512, 384, 0);
     loader.setTime(5);
     expectDrawnExactly({flat(-1, 3, 1, 5), flat(-5, -4, -3, -2), flat(3, -4, 5, -2)});
+}
+
+// A quad weighted half and half to two bones whose nodes stand at the origin, held by
+// a node that doubles it and moves it by (3, 1): drawn there it covers (1, -1) to
+// (5, 3). `bones` false gives the same quad without bones; `animated` adds an
+// animation whose channel keeps one bone where it stands.
+tkTestScene quadUnderMovedNode(bool bones, bool animated) {
+    tkTestScene s;
+    tkTestMesh quad = quadIn(0, -1, -1, 1, 1);
+    const std::vector<aiVertexWeight> half = {{0, 0.5f}, {1, 0.5f}, {2, 0.5f}, {3, 0.5f}};
+    if (bones) quad.bones = {{"boneA", aiMatrix4x4(), half}, {"boneB", aiMatrix4x4(), half}};
+    s.meshes = {quad};
+    s.materials = materials(1);
+    s.root.children = {{"holder", tkTestNode::translation(3, 1, 0) * scaling(2), {0}, {}},
+                       {"boneA", aiMatrix4x4(), {}, {}},
+                       {"boneB", aiMatrix4x4(), {}, {}}};
+    if (animated) {
+        tkTestAnimation still;
+        still.name = "still";
+        still.duration = 10;
+        still.channels.push_back({"boneA", {{0, aiVector3D(0, 0, 0)}, {10, aiVector3D(0, 0, 0)}}, {}, {}});
+        s.animations = {still};
+    }
+    return s;
+}
+
+// Without an animation nothing skins the mesh: it keeps its own coordinates, and its
+// node places it exactly as it places the same quad without bones.
+TEST_F(DrawNodeTransformTest, MeshWithBonesInASceneWithoutAnimationsIsPlacedByItsNode) {
+    tkxDrawTestLoader withoutBones;
+    ASSERT_TRUE(tkxWriteAndLoad(quadUnderMovedNode(true, false), folder, "rigged.assbin", loader));
+    ASSERT_TRUE(tkxWriteAndLoad(quadUnderMovedNode(false, false), folder, "plain.assbin", withoutBones));
+    ASSERT_TRUE(loader.meshes[0].mesh->HasBones());
+    ASSERT_EQ(loader.getNormalizedScale(), withoutBones.getNormalizedScale());
+    loader.setPosition(512, 384, 0);
+    withoutBones.setPosition(512, 384, 0);
+
+    loader.draw(TK_MESH_FILL);
+    const std::vector<unsigned char> rigged = tkxReadFrame();
+    glClear(GL_COLOR_BUFFER_BIT);
+    withoutBones.draw(TK_MESH_FILL);
+    const std::vector<unsigned char> plain = tkxReadFrame();
+
+    EXPECT_GT(tkxDrawnPixelCount(rigged), 0u);
+    EXPECT_TRUE(rigged == plain);
+    expectDrawnExactly({flat(1, -1, 5, 3)});
+}
+
+// With an animation the same mesh is skinned, and its bones alone place it: drawn
+// once, where they put it, not again under its node.
+TEST_F(DrawNodeTransformTest, MeshWithBonesInAnAnimatedSceneIsPlacedBySkinning) {
+    ASSERT_TRUE(tkxWriteAndLoad(quadUnderMovedNode(true, true), folder, "rigged.assbin", loader));
+    loader.setPosition(512, 384, 0);
+    expectDrawnExactly({flat(-1, -1, 1, 1)});
 }
 
 // Node transforms, per-holder draws and the upload of skinned arrays, frame after

@@ -1,7 +1,7 @@
 // Draws the whole model: saves every piece of state it touches, places the model on
 // top of the caller's matrix, uploads the skinned arrays that changed, draws each
 // record with its own texture, material, culling and blend mode (under each node
-// that holds it), then restores.
+// that holds it, unless skinning placed it), then restores.
 #include "tkGraphics.h"
 #include "tkxAssimpModelLoader.h"
 
@@ -36,7 +36,10 @@ void tkxAssimpModelLoader::draw(tkPolyRenderMode mode) {
     }
     tkScale(scale.x, scale.y, scale.z);
 
-    if (getAnimationCount() != 0) {
+    // Skinning runs only where there is an animation to evaluate (at load, then at
+    // every new time), so only then do the records of meshes with bones hold it.
+    const bool sceneSkinned = getAnimationCount() != 0;
+    if (sceneSkinned) {
         updateGLResources();
     }
 
@@ -58,7 +61,7 @@ void tkxAssimpModelLoader::draw(tkPolyRenderMode mode) {
             glDisable(GL_CULL_FACE);
         }
         tkEnableBlendMode(record.blendMode);
-        drawRecord(record, i);
+        drawRecord(record, i, sceneSkinned);
         if (useTextures && record.texture.bAllocated()) {
             record.texture.unbind();
         }
@@ -73,12 +76,15 @@ void tkxAssimpModelLoader::draw(tkPolyRenderMode mode) {
     tkPopStyle();
 }
 
-// A mesh without bones is drawn once under each node that holds it. Skinned
-// positions already stand in scene space (the bones' node chains placed them), so a
-// skinned mesh is drawn once, as is a mesh that no node holds.
-void tkxAssimpModelLoader::drawRecord(const tkxAssimpMeshHelper& record, unsigned int mesh) {
+// A mesh is drawn once under each node that holds it. Skinned positions already
+// stand in scene space (the bones' node chains placed them), so a skinned mesh is
+// drawn once, as is a mesh that no node holds. A mesh with bones in a scene that is
+// never skinned keeps its own coordinates and is placed by its nodes like the rest.
+void tkxAssimpModelLoader::drawRecord(const tkxAssimpMeshHelper& record, unsigned int mesh,
+                                      bool sceneSkinned) {
     const int count = static_cast<int>(record.indices.size());
-    const unsigned int holders = record.mesh->HasBones() ? 0 : nodeTransforms.holderCount(mesh);
+    const bool drawnSkinned = sceneSkinned && record.mesh->HasBones();
+    const unsigned int holders = drawnSkinned ? 0 : nodeTransforms.holderCount(mesh);
     if (holders == 0) {
         record.vbo.drawElements(GL_TRIANGLES, count);
         return;

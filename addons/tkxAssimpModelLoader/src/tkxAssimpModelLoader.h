@@ -61,8 +61,9 @@ protected:  // tests reach the stages through a subclass
     void updateAnimation(unsigned int animation, float time);
     void updateSkinning();
     // Issues the draw calls of record `mesh` (the same index as in the scene); its
-    // state is already set.
-    void drawRecord(const tkxAssimpMeshHelper& record, unsigned int mesh);
+    // state is already set. `sceneSkinned`: the scene has an animation, so its meshes
+    // with bones hold skinned positions.
+    void drawRecord(const tkxAssimpMeshHelper& record, unsigned int mesh, bool sceneSkinned);
     // The error line of every per-mesh operation given an index it does not hold.
     void logMissingMesh(int i) const;
 
@@ -83,7 +84,7 @@ protected:  // tests reach the stages through a subclass
     std::string modelName;
     std::vector<tkLight> lights;
     std::vector<tkxAssimpMeshHelper> meshes;
-    tkxAssimpNodeTransforms nodeTransforms;  // where drawing puts the meshes without bones
+    tkxAssimpNodeTransforms nodeTransforms;  // where drawing puts the meshes not skinned
     bool useTextures = true;
     bool useNormals = true;
     bool useColors = true;
