@@ -5,6 +5,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,26 +47,6 @@ void writeScene(const tkTestDataFolder& folder, const tkTestScene& s, const std:
     ASSERT_TRUE(s.write(folder.path(name))) << name;
 }
 
-// A quad whose material also holds `properties`, written as a file would hold them:
-// Assimp's validation lets every one of these through to the loader.
-void writeQuadWithProperties(const tkTestDataFolder& folder, const std::string& name,
-                             const std::vector<tkTestRawProperty>& properties) {
-    tkTestScene s = quadScene();
-    s.materials[0].rawProperties = properties;
-    writeScene(folder, s, name);
-}
-
-void writeSceneWithBrokenMaterialValues(const tkTestDataFolder& folder, const std::string& name) {
-    const auto unknownType = static_cast<aiPropertyTypeInfo>(0xF9FC);
-    std::vector<tkTestRawProperty> properties;
-    for (const char* key : {"$mat.blend", "$mat.twosided", "$mat.shininess", "$clr.diffuse"})
-        properties.push_back({key, 0, unknownType, tkTestBytes(1, 1)});
-    writeQuadWithProperties(folder, name, properties);
-}
-
-// The hostile materials, each written as "hostile.assbin" into the data folder.
-const std::string kHostile = "hostile.assbin";
-const unsigned kDiffuse = aiTextureType_DIFFUSE;
 // The longest path an aiString holds, 1023 bytes, through folders of 11.
 std::string longestTexturePath() {
     std::string path;
@@ -74,79 +55,9 @@ std::string longestTexturePath() {
     return path;
 }
 
-void shininessOf256Floats(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$mat.shininess", 0, aiPTI_Float, tkTestBytes(7.5f, 256)}});
-}
-void blendOf256Ints(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$mat.blend", 0, aiPTI_Integer, tkTestBytes(1, 256)}});
-}
-void twoSidedOf256Ints(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$mat.twosided", 0, aiPTI_Integer, tkTestBytes(1, 256)}});
-}
-void diffuseOf256Floats(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$clr.diffuse", 0, aiPTI_Float, tkTestBytes(0.5f, 256)}});
-}
-void texturePathStored2000Long(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$tex.file", kDiffuse, aiPTI_String, tkTestStoredString(std::string(2000, 'a'))}});
-}
-void texturePathStored1024Long(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$tex.file", kDiffuse, aiPTI_String, tkTestStoredString(std::string(1024, 'a'))}});
-}
-// 4 + length + 1 wraps around in Assimp's own check, which then passes.
-void texturePathLengthWrapsAround(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$tex.file", kDiffuse, aiPTI_String, tkTestStoredString(0xFFFFFFFEu, "skin.bmp")}});
-    f.writeImage("skin.bmp", 2, 2);
-}
-void texturePathShorterThanItsData(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$tex.file", kDiffuse, aiPTI_String, tkTestStoredString(4, "skin.bmp")}});
-    f.writeImage("skin.bmp", 2, 2);
-}
-void longestTexturePathThatFits(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$tex.file", kDiffuse, aiPTI_String, tkTestStoredString(longestTexturePath())}});
-    f.writeImage(longestTexturePath(), 2, 2);
-}
-// aiGetMaterialTexture reads the texture's mapping with no bound on the count.
-void textureMappingOf256Ints(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$tex.file", kDiffuse, aiPTI_String, tkTestStoredString("skin.bmp")},
-                                          {"$tex.mapping", kDiffuse, aiPTI_Integer, tkTestBytes(0, 256)}});
-    f.writeImage("skin.bmp", 2, 2);
-}
-void shininessNotANumber(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$mat.shininess", 0, aiPTI_String, tkTestStoredString("abc")}});
-}
-void diffuseNotANumber(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$clr.diffuse", 0, aiPTI_String, tkTestStoredString("abc")}});
-}
-void shininessOfThreeNumbersInAString(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$mat.shininess", 0, aiPTI_String, tkTestStoredString("1e30 1e30 1e30")}});
-}
-void shininessWithAnEmptyExponent(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$mat.shininess", 0, aiPTI_String, tkTestStoredString("5e")}});
-}
-void blendOfTwoNumbersInAString(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$mat.blend", 0, aiPTI_String, tkTestStoredString("1 1")}});
-}
-// The integer query reads a double's bytes as a string.
-void blendStoredAsADouble(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$mat.blend", 0, aiPTI_Double, "0000 1 1"}});
-}
-void blendOfTwoBytes(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$mat.blend", 0, aiPTI_Buffer, "\x01\x01"}});
-}
-void shininessAsOnePlainNumberInAString(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$mat.shininess", 0, aiPTI_String, tkTestStoredString("32")}});
-}
-void twoSidedAsOnePlainNumberInAString(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$mat.twosided", 0, aiPTI_String, tkTestStoredString("1")}});
-}
-void shininessAboveOpenGLsRange(const tkTestDataFolder& f) {
-    writeQuadWithProperties(f, kHostile, {{"$mat.shininess", 0, aiPTI_Float, tkTestBytes(1000.f, 1)}});
-}
-
 const std::string kData = "../../../data/";
 const std::string kError = "TK: TK_LOG_ERROR: ";
 const std::string kFinished = "TK: TK_VERBOSE: finished loading gl resources";
-const std::string kMalformedPath = kError + "error loading image " + kHostile + ": malformed texture path";
 
 struct BadInput {
     const char* what;
@@ -229,42 +140,6 @@ const BadInput kBadInputs[] = {
      {"TK: TK_VERBOSE: loading image from strip.bmp",
       "TK: TK_VERBOSE: texture width: 1.000000 height 4096.000000"},
      true, 1, true},
-    {"material values of an unknown type", "broken-material.assbin",
-     [](const tkTestDataFolder& f) { writeSceneWithBrokenMaterialValues(f, "broken-material.assbin"); },
-     {},
-     {kFinished},
-     true, 1, false},
-    {"a shininess of 256 floats", kHostile, shininessOf256Floats, {}, {kFinished}, true, 1, false},
-    {"a blend value of 256 ints", kHostile, blendOf256Ints, {}, {kFinished}, true, 1, false},
-    {"a two-sided value of 256 ints", kHostile, twoSidedOf256Ints, {}, {kFinished}, true, 1, false},
-    {"a diffuse colour of 256 floats", kHostile, diffuseOf256Floats, {}, {kFinished}, true, 1, false},
-    {"a texture path stored 2000 bytes long", kHostile, texturePathStored2000Long, {kMalformedPath},
-     {kFinished}, true, 1, false},
-    {"a texture path stored 1024 bytes long", kHostile, texturePathStored1024Long, {kMalformedPath},
-     {kFinished}, true, 1, false},
-    {"a texture path whose stored length wraps around", kHostile, texturePathLengthWrapsAround,
-     {kMalformedPath}, {kFinished}, true, 1, false},
-    {"a texture path stored shorter than its data", kHostile, texturePathShorterThanItsData,
-     {kMalformedPath}, {kFinished}, true, 1, false},
-    {"the longest texture path that fits", kHostile, longestTexturePathThatFits, {},
-     {"TK: TK_VERBOSE: loading image from " + longestTexturePath(),
-      "TK: TK_VERBOSE: texture width: 2.000000 height 2.000000"},
-     true, 1, true},
-    {"a texture mapping of 256 ints", kHostile, textureMappingOf256Ints, {},
-     {"TK: TK_VERBOSE: loading image from skin.bmp", "TK: TK_VERBOSE: texture width: 2.000000 height 2.000000"},
-     true, 1, true},
-    {"a shininess that is not a number", kHostile, shininessNotANumber, {}, {kFinished}, true, 1, false},
-    {"a diffuse colour that is not a number", kHostile, diffuseNotANumber, {}, {kFinished}, true, 1, false},
-    {"a shininess of three numbers in a string", kHostile, shininessOfThreeNumbersInAString, {}, {kFinished},
-     true, 1, false},
-    {"a shininess with an empty exponent", kHostile, shininessWithAnEmptyExponent, {}, {kFinished}, true, 1,
-     false},
-    {"a blend value of two numbers in a string", kHostile, blendOfTwoNumbersInAString, {}, {kFinished}, true,
-     1, false},
-    {"a blend value stored as a double", kHostile, blendStoredAsADouble, {}, {kFinished}, true, 1, false},
-    {"a blend value of two bytes", kHostile, blendOfTwoBytes, {}, {kFinished}, true, 1, false},
-    {"a shininess above what OpenGL takes", kHostile, shininessAboveOpenGLsRange, {}, {kFinished}, true, 1,
-     false},
     {"a scene with no meshes", "empty-scene.assbin",
      [](const tkTestDataFolder& f) { writeScene(f, tkTestScene{}, "empty-scene.assbin"); },
      {kError + "tkxAssimpModelLoader: Validation failed: aiScene::mNumMeshes is 0. At least one mesh must be there"},
@@ -286,7 +161,7 @@ std::string rowName(const char* what) {
     return name;
 }
 
-class BadInputs : public GLTest, public ::testing::WithParamInterface<BadInput> {
+class LoadTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
@@ -294,131 +169,227 @@ protected:
     }
     void TearDown() override { tkSetLogLevel(TK_LOG_WARNING); }
 
+    // Loads `name`, expecting exactly `errors` on standard error and `printed` among
+    // the lines of standard output, after the first one; returns loadModel's answer.
+    bool loadAndExpectLog(const std::string& name, const std::vector<std::string>& errors,
+                          const std::vector<std::string>& printed) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const bool loaded = loader.loadModel(name, false);
+        const std::string errorText = testing::internal::GetCapturedStderr();
+        const std::string printedText = testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(tkTestLines(errorText), errors);
+        const std::vector<std::string> printedLines = tkTestLines(printedText);
+        EXPECT_GE(printedLines.size(), 2u) << printedText;
+        if (!printedLines.empty()) {
+            EXPECT_EQ(printedLines[0], "TK: TK_VERBOSE: loading model " + kData + name);
+        }
+        for (const std::string& line : printed) {
+            EXPECT_NE(std::find(printedLines.begin(), printedLines.end(), line), printedLines.end())
+                << "missing: " << line << "\nin:\n" << printedText;
+        }
+        return loaded;
+    }
+
+    // Whatever came of the load, the loader stays usable.
+    void expectStillUsable() {
+        tkSetLogLevel(TK_LOG_SILENT);
+        loader.setNormalizedTime(0.5f);
+        loader.getCurrentAnimatedMesh(0);
+        loader.drawFaces();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        loader.clear();
+    }
+
     tkTestDataFolder folder;
     tkxTestLoader loader;
 };
+
+class BadInputs : public LoadTest, public ::testing::WithParamInterface<BadInput> {};
 
 TEST_P(BadInputs, LogTheReasonAndGiveANeutralResult) {
     const BadInput& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(c.prepare(folder));
 
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const bool loaded = loader.loadModel(c.name, false);
-    const std::string errors = testing::internal::GetCapturedStderr();
-    const std::string printed = testing::internal::GetCapturedStdout();
-
-    EXPECT_EQ(tkTestLines(errors), c.errors);
-    const std::vector<std::string> printedLines = tkTestLines(printed);
-    ASSERT_GE(printedLines.size(), 2u) << printed;
-    EXPECT_EQ(printedLines[0], "TK: TK_VERBOSE: loading model " + kData + c.name);
-    for (const std::string& line : c.printed) {
-        EXPECT_NE(std::find(printedLines.begin(), printedLines.end(), line), printedLines.end())
-            << "missing: " << line << "\nin:\n" << printed;
-    }
+    const bool loaded = loadAndExpectLog(c.name, c.errors, c.printed);
     EXPECT_EQ(loaded, c.loads);
     EXPECT_EQ(loader.scene != nullptr, c.loads);
     EXPECT_EQ(loader.meshes.size(), c.meshes);
     EXPECT_EQ(loader.getTextureForMesh(0).isAllocated(), c.textureAllocated);
-
-    // Whatever came of it, the loader stays usable.
-    tkSetLogLevel(TK_LOG_SILENT);
-    loader.setNormalizedTime(0.5f);
-    loader.getCurrentAnimatedMesh(0);
-    loader.drawFaces();
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    loader.clear();
+    expectStillUsable();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadInputs, ::testing::ValuesIn(kBadInputs),
                          [](const ::testing::TestParamInfo<BadInput>& info) { return rowName(info.param.what); });
 
-}  // namespace
+// Hostile material values, each in a plain quad's material written as a file holds
+// it: Assimp's validation lets every one through to the loader. The record must hold
+// each value as exactly one number (a colour as three or four), or not at all.
+struct MaterialRecord {
+    float shininess = tkMaterial().getShininess();
+    tkBlendMode blendMode = TK_BLENDMODE_DISABLED;
+    bool twoSided = false;
+    tkFloatColor diffuse = tkMaterial().getDiffuseColor();
 
-class MaterialValues : public GLTest {};
+    MaterialRecord withShininess(float v) const { MaterialRecord r = *this; r.shininess = v; return r; }
+    MaterialRecord withBlendMode(tkBlendMode v) const { MaterialRecord r = *this; r.blendMode = v; return r; }
+    MaterialRecord withTwoSided() const { MaterialRecord r = *this; r.twoSided = true; return r; }
+    MaterialRecord withDiffuse(tkFloatColor v) const { MaterialRecord r = *this; r.diffuse = v; return r; }
+};
+const MaterialRecord kDefaults;
 
-// Broken values count as absent: the record keeps the defaults.
-TEST_F(MaterialValues, BrokenOnesKeepTheDefaults) {
-    tkTestDataFolder folder;
-    ASSERT_NO_FATAL_FAILURE(writeSceneWithBrokenMaterialValues(folder, "broken-material.assbin"));
-    tkxTestLoader loader;
-    ASSERT_TRUE(loader.loadModel("broken-material.assbin", false));
-    ASSERT_EQ(loader.meshes.size(), 1u);
-    const tkMaterial defaults;
-    EXPECT_EQ(loader.meshes[0].blendMode, TK_BLENDMODE_DISABLED);
-    EXPECT_FALSE(loader.meshes[0].twoSided);
-    EXPECT_EQ(loader.meshes[0].material.getShininess(), defaults.getShininess());
-    EXPECT_EQ(loader.meshes[0].material.getDiffuseColor(), defaults.getDiffuseColor());
+const std::string kHostile = "hostile.assbin";
+const std::string kMalformedPath = kError + "error loading image " + kHostile + ": malformed texture path";
+const unsigned kDiffuse = aiTextureType_DIFFUSE;
+const auto kUnknownType = static_cast<aiPropertyTypeInfo>(0xF9FC);
+
+tkTestRawProperty shininess(aiPropertyTypeInfo type, const std::string& bytes) {
+    return {"$mat.shininess", 0, type, bytes};
+}
+tkTestRawProperty blend(aiPropertyTypeInfo type, const std::string& bytes) { return {"$mat.blend", 0, type, bytes}; }
+tkTestRawProperty twoSided(aiPropertyTypeInfo type, const std::string& bytes) {
+    return {"$mat.twosided", 0, type, bytes};
+}
+tkTestRawProperty diffuse(aiPropertyTypeInfo type, const std::string& bytes) {
+    return {"$clr.diffuse", 0, type, bytes};
+}
+tkTestRawProperty texturePath(const std::string& storedBytes) {
+    return {"$tex.file", kDiffuse, aiPTI_String, storedBytes};
+}
+// Each number type's bytes, and a string as Assimp stores one.
+std::string floats(float v, int count = 1) { return tkTestBytes(v, count); }
+std::string ints(int v, int count = 1) { return tkTestBytes(v, count); }
+std::string text(const std::string& t) { return tkTestStoredString(t); }
+std::string floatList(std::vector<float> values) {
+    std::string bytes;
+    for (float v : values) bytes += tkTestBytes(v, 1);
+    return bytes;
 }
 
-namespace {
-
-// What each hostile value becomes in the record: read as exactly one number (a colour
-// as four), or absent.
-struct HostileValue {
+struct HostileMaterial {
     const char* what;
-    void (*prepare)(const tkTestDataFolder&);
-    float shininess;
-    tkBlendMode blendMode;
-    bool twoSided;
-    tkFloatColor diffuse;
-    friend void PrintTo(const HostileValue& c, std::ostream* os) { *os << c.what; }
+    std::vector<tkTestRawProperty> properties;
+    MaterialRecord record;
+    std::vector<std::string> errors = {};  // the whole of standard error, line by line
+    std::vector<std::string> printed = {kFinished};
+    std::vector<std::string> images = {};  // 2 by 2 images written into the data folder
+    bool textureAllocated = false;
+    friend void PrintTo(const HostileMaterial& c, std::ostream* os) { *os << c.what; }
 };
 
-const tkFloatColor kDefaultDiffuse = tkMaterial().getDiffuseColor();
-const float kDefaultShininess = tkMaterial().getShininess();
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-const HostileValue kHostileValues[] = {
-    {"a shininess of 256 floats", shininessOf256Floats, 7.5f, TK_BLENDMODE_DISABLED, false, kDefaultDiffuse},
-    {"a blend value of 256 ints", blendOf256Ints, kDefaultShininess, TK_BLENDMODE_ADD, false, kDefaultDiffuse},
-    {"a two-sided value of 256 ints", twoSidedOf256Ints, kDefaultShininess, TK_BLENDMODE_DISABLED, true,
-     kDefaultDiffuse},
-    {"a diffuse colour of 256 floats", diffuseOf256Floats, kDefaultShininess, TK_BLENDMODE_DISABLED, false,
-     {0.5f, 0.5f, 0.5f, 0.5f}},
-    {"a shininess that is not a number", shininessNotANumber, kDefaultShininess, TK_BLENDMODE_DISABLED, false,
-     kDefaultDiffuse},
-    {"a diffuse colour that is not a number", diffuseNotANumber, kDefaultShininess, TK_BLENDMODE_DISABLED, false,
-     kDefaultDiffuse},
-    {"a shininess of three numbers in a string", shininessOfThreeNumbersInAString, kDefaultShininess,
-     TK_BLENDMODE_DISABLED, false, kDefaultDiffuse},
-    {"a shininess with an empty exponent", shininessWithAnEmptyExponent, kDefaultShininess,
-     TK_BLENDMODE_DISABLED, false, kDefaultDiffuse},
-    {"a blend value of two numbers in a string", blendOfTwoNumbersInAString, kDefaultShininess,
-     TK_BLENDMODE_DISABLED, false, kDefaultDiffuse},
-    {"a blend value stored as a double", blendStoredAsADouble, kDefaultShininess, TK_BLENDMODE_DISABLED, false,
-     kDefaultDiffuse},
-    {"a blend value of two bytes", blendOfTwoBytes, kDefaultShininess, TK_BLENDMODE_DISABLED, false,
-     kDefaultDiffuse},
-    {"a shininess as one plain number in a string", shininessAsOnePlainNumberInAString, 32,
-     TK_BLENDMODE_DISABLED, false, kDefaultDiffuse},
-    {"a two-sided value as one plain number in a string", twoSidedAsOnePlainNumberInAString, kDefaultShininess,
-     TK_BLENDMODE_DISABLED, true, kDefaultDiffuse},
+const HostileMaterial kHostileMaterials[] = {
+    {"material values of an unknown type",
+     {blend(kUnknownType, tkTestBytes(1, 1)), twoSided(kUnknownType, tkTestBytes(1, 1)),
+      shininess(kUnknownType, tkTestBytes(1, 1)), diffuse(kUnknownType, tkTestBytes(1, 1))},
+     kDefaults},
+    // Stored longer than their one value: read as that one value.
+    {"a shininess of 256 floats", {shininess(aiPTI_Float, floats(7.5f, 256))}, kDefaults.withShininess(7.5f)},
+    {"a blend value of 256 ints", {blend(aiPTI_Integer, ints(1, 256))}, kDefaults.withBlendMode(TK_BLENDMODE_ADD)},
+    {"a two-sided value of 256 ints", {twoSided(aiPTI_Integer, ints(1, 256))}, kDefaults.withTwoSided()},
+    {"a diffuse colour of 256 floats", {diffuse(aiPTI_Float, floats(0.5f, 256))},
+     kDefaults.withDiffuse({0.5f, 0.5f, 0.5f, 0.5f})},
     // Stored as the file has it; only what reaches OpenGL is limited.
-    {"a shininess above what OpenGL takes", shininessAboveOpenGLsRange, 1000, TK_BLENDMODE_DISABLED, false,
-     kDefaultDiffuse},
+    {"a shininess above what OpenGL takes", {shininess(aiPTI_Float, floats(1000.f))}, kDefaults.withShininess(1000)},
+
+    // Texture paths: the stored length must agree with the data and fit an aiString.
+    {"a texture path stored 2000 bytes long", {texturePath(text(std::string(2000, 'a')))}, kDefaults,
+     {kMalformedPath}},
+    {"a texture path stored 1024 bytes long", {texturePath(text(std::string(1024, 'a')))}, kDefaults,
+     {kMalformedPath}},
+    // 4 + length + 1 wraps around in Assimp's own check, which then passes.
+    {"a texture path whose stored length wraps around", {texturePath(tkTestStoredString(0xFFFFFFFEu, "skin.bmp"))},
+     kDefaults, {kMalformedPath}, {kFinished}, {"skin.bmp"}},
+    {"a texture path stored shorter than its data", {texturePath(tkTestStoredString(4, "skin.bmp"))}, kDefaults,
+     {kMalformedPath}, {kFinished}, {"skin.bmp"}},
+    {"the longest texture path that fits", {texturePath(text(longestTexturePath()))}, kDefaults, {},
+     {"TK: TK_VERBOSE: loading image from " + longestTexturePath(),
+      "TK: TK_VERBOSE: texture width: 2.000000 height 2.000000"},
+     {longestTexturePath()}, true},
+    // aiGetMaterialTexture reads the texture's mapping with no bound on the count.
+    {"a texture mapping of 256 ints",
+     {texturePath(text("skin.bmp")), {"$tex.mapping", kDiffuse, aiPTI_Integer, ints(0, 256)}}, kDefaults, {},
+     {"TK: TK_VERBOSE: loading image from skin.bmp", "TK: TK_VERBOSE: texture width: 2.000000 height 2.000000"},
+     {"skin.bmp"}, true},
+
+    // Strings: one plain number or nothing.
+    {"a shininess that is not a number", {shininess(aiPTI_String, text("abc"))}, kDefaults},
+    {"a diffuse colour that is not a number", {diffuse(aiPTI_String, text("abc"))}, kDefaults},
+    {"a shininess of three numbers in a string", {shininess(aiPTI_String, text("1e30 1e30 1e30"))}, kDefaults},
+    {"a shininess with an empty exponent", {shininess(aiPTI_String, text("5e"))}, kDefaults},
+    {"a blend value of two numbers in a string", {blend(aiPTI_String, text("1 1"))}, kDefaults},
+    {"a shininess as one plain number in a string", {shininess(aiPTI_String, text("32"))},
+     kDefaults.withShininess(32)},
+    {"a two-sided value as one plain number in a string", {twoSided(aiPTI_String, text("1"))},
+     kDefaults.withTwoSided()},
+    // A float's string is parsed whole and correctly rounded; beyond float's range it
+    // is absent, below it rounds to zero.
+    {"a shininess of twenty nines in a string", {shininess(aiPTI_String, text("99999999999999999999"))},
+     kDefaults.withShininess(99999999999999999999.f)},
+    {"a shininess of 3e19 in twenty digits", {shininess(aiPTI_String, text("30000000000000000000"))},
+     kDefaults.withShininess(3e19f)},
+    {"a shininess of thirty digits and a fraction",
+     {shininess(aiPTI_String, text("123456789012345678901234567890.5"))},
+     kDefaults.withShininess(123456789012345678901234567890.5f)},
+    {"a shininess with a twenty digit exponent", {shininess(aiPTI_String, text("1e99999999999999999999"))},
+     kDefaults},
+    {"a shininess of zero with an exponent of 400", {shininess(aiPTI_String, text("0e400"))},
+     kDefaults.withShininess(0)},
+    {"a shininess beyond floats range in a string", {shininess(aiPTI_String, text("3.5e38"))}, kDefaults},
+    {"a shininess below floats range in a string", {shininess(aiPTI_String, text("1e-50"))},
+     kDefaults.withShininess(0)},
+
+    // Integer keys: a double is read as a string by Assimp, so it is absent; two
+    // bytes are neither an int nor Assimp's one-byte boolean.
+    {"a blend value stored as a double", {blend(aiPTI_Double, "0000 1 1")}, kDefaults},
+    {"a blend value of two bytes", {blend(aiPTI_Buffer, "\x01\x01")}, kDefaults},
+    // A float is truncated toward zero where that is an int, and absent elsewhere.
+    {"a two-sided value of 1.5 as a float", {twoSided(aiPTI_Float, floats(1.5f))}, kDefaults.withTwoSided()},
+    {"a two-sided value of 0.5 as a float", {twoSided(aiPTI_Float, floats(0.5f))}, kDefaults},
+    {"a two-sided value of NaN as a float", {twoSided(aiPTI_Float, floats(kNaN))}, kDefaults},
+    {"a two-sided value of 1e30 as a float", {twoSided(aiPTI_Float, floats(1e30f))}, kDefaults},
+    {"a two-sided value of minus 1e30 as a float", {twoSided(aiPTI_Float, floats(-1e30f))}, kDefaults},
+    {"a two-sided value of 2 to the 31 as a float", {twoSided(aiPTI_Float, floats(2147483648.f))}, kDefaults},
+    {"a two-sided value of minus 2 to the 31 as a float", {twoSided(aiPTI_Float, floats(-2147483648.f))},
+     kDefaults.withTwoSided()},
+    {"a blend value of NaN as a float", {blend(aiPTI_Float, floats(kNaN))}, kDefaults},
+    {"a blend value of 0.5 as a float", {blend(aiPTI_Float, floats(0.5f))},
+     kDefaults.withBlendMode(TK_BLENDMODE_ALPHA)},
+
+    // Colours: fewer than three components are no colour; three give alpha 1.
+    {"a diffuse colour of one float", {diffuse(aiPTI_Float, floats(0.5f))}, kDefaults},
+    {"a diffuse colour of two floats", {diffuse(aiPTI_Float, floatList({0.5f, 0.25f}))}, kDefaults},
+    {"a diffuse colour of one double", {diffuse(aiPTI_Double, tkTestBytes(0.5, 1))}, kDefaults},
+    {"a diffuse colour of three floats", {diffuse(aiPTI_Float, floatList({0.5f, 0.25f, 1}))},
+     kDefaults.withDiffuse({0.5f, 0.25f, 1, 1})},
 };
 
-class HostileMaterialValues : public GLTest, public ::testing::WithParamInterface<HostileValue> {};
+class HostileMaterials : public LoadTest, public ::testing::WithParamInterface<HostileMaterial> {};
 
-TEST_P(HostileMaterialValues, ReachTheRecordAsOneNumberOrNotAtAll) {
-    const HostileValue& c = GetParam();
-    tkTestDataFolder folder;
-    ASSERT_NO_FATAL_FAILURE(c.prepare(folder));
-    tkxTestLoader loader;
-    testing::internal::CaptureStdout();
-    const bool loaded = loader.loadModel(kHostile, false);
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(loaded);
+TEST_P(HostileMaterials, ReachTheRecordAsOneNumberOrNotAtAll) {
+    const HostileMaterial& c = GetParam();
+    tkTestScene s = quadScene();
+    s.materials[0].rawProperties = c.properties;
+    ASSERT_NO_FATAL_FAILURE(writeScene(folder, s, kHostile));
+    for (const std::string& image : c.images) folder.writeImage(image, 2, 2);
+
+    ASSERT_TRUE(loadAndExpectLog(kHostile, c.errors, c.printed));
     ASSERT_EQ(loader.meshes.size(), 1u);
     const tkxAssimpMeshHelper& record = loader.meshes[0];
-    EXPECT_EQ(record.material.getShininess(), c.shininess);
-    EXPECT_EQ(record.blendMode, c.blendMode);
-    EXPECT_EQ(record.twoSided, c.twoSided);
-    EXPECT_EQ(record.material.getDiffuseColor(), c.diffuse);
-    EXPECT_EQ(loader.getMaterialForMesh(0).getShininess(), c.shininess);
+    EXPECT_EQ(record.material.getShininess(), c.record.shininess);
+    EXPECT_EQ(record.blendMode, c.record.blendMode);
+    EXPECT_EQ(record.twoSided, c.record.twoSided);
+    EXPECT_EQ(record.material.getDiffuseColor(), c.record.diffuse);
+    EXPECT_EQ(loader.getMaterialForMesh(0).getShininess(), c.record.shininess);
+    EXPECT_EQ(loader.getTextureForMesh(0).isAllocated(), c.textureAllocated);
+    expectStillUsable();
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, HostileMaterialValues, ::testing::ValuesIn(kHostileValues),
-                         [](const ::testing::TestParamInfo<HostileValue>& info) { return rowName(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Rows, HostileMaterials, ::testing::ValuesIn(kHostileMaterials),
+                         [](const ::testing::TestParamInfo<HostileMaterial>& info) {
+                             return rowName(info.param.what);
+                         });
 
 }  // namespace

@@ -54,7 +54,7 @@ tkFloatColor toTkColor(const aiColor4D& c) {
     return tkFloatColor(c.r, c.g, c.b, c.a);
 }
 
-// Every value is read as exactly one number (a colour as up to four), and a value
+// Every value is read as exactly one number (a colour as three or four), and a value
 // that cannot be read that way counts as absent.
 void readMaterialValues(const aiMaterial* material, tkxAssimpMeshHelper& record) {
     // In this order: diffuse, specular, ambient, emissive.

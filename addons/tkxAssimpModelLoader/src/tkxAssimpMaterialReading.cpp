@@ -1,6 +1,9 @@
 #include "tkxAssimpMaterialReading.h"
 
+#include <clocale>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -36,9 +39,8 @@ size_t countSign(const char* text, size_t at, size_t length) {
     return at < length && (text[at] == '+' || text[at] == '-') ? 1 : 0;
 }
 
-// [+-]digits[.digits][(e|E)[+-]digits], the whole text: Assimp's number parser reads
-// exactly this without throwing (it throws on anything that does not start with a
-// digit, and on an exponent without digits).
+// [+-]digits[.digits][(e|E)[+-]digits], the whole text: one plain number, with no
+// hexadecimal, infinity or NaN form for the parse to take.
 bool isPlainDecimal(const char* text, size_t length) {
     size_t at = countSign(text, 0, length);
     const size_t whole = countDigits(text, at, length);
@@ -67,6 +69,21 @@ bool holdsOneNumberText(const aiMaterialProperty* property, bool (*isPlainNumber
     return readStoredString(property, text, length) && isPlainNumber(text, length);
 }
 
+// The whole text as one float, correctly rounded and in the C locale whatever the
+// program's own: Assimp's parse of long digit runs and exponents overflows silently.
+// A value beyond float's range is no number this reader can give.
+bool parseOneDecimal(const aiMaterialProperty* property, float& out) {
+    const char* text = nullptr;
+    uint32_t length = 0;
+    if (!readStoredString(property, text, length) || !isPlainDecimal(text, length)) return false;
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    char* end = nullptr;
+    const float value = strtof_l(text, &end, cLocale);
+    if (end != text + length || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
 // Whole elements of a float query's number types; a double counts 8 bytes.
 unsigned int floatElements(const aiMaterialProperty* property) {
     switch (property->mType) {
@@ -81,31 +98,11 @@ unsigned int floatElements(const aiMaterialProperty* property) {
     }
 }
 
-bool canReadOneFloat(const aiMaterialProperty* property) {
-    return floatElements(property) >= 1 || holdsOneNumberText(property, isPlainDecimal);
-}
-
-// The integer query reads whole 32-bit values (or a lone byte, Assimp's boolean
-// form) and converts floats; it reads a double as if it were a string, so a double
-// is not readable here.
-bool canReadOneInteger(const aiMaterialProperty* property) {
-    switch (property->mType) {
-        case aiPTI_Integer:
-        case aiPTI_Buffer:
-            return property->mDataLength >= 4 || property->mDataLength == 1;
-        case aiPTI_Float:
-            return property->mDataLength >= 4;
-        default:
-            return holdsOneNumberText(property, isPlainInteger);
-    }
-}
-
-}  // namespace
-
-bool tkxReadMaterialFloat(const aiMaterial* material, const char* key, unsigned int type,
-                          unsigned int index, float& out) {
-    const aiMaterialProperty* property = findProperty(material, key, type, index);
-    if (property == nullptr || !canReadOneFloat(property)) return false;
+// The first element of a number-typed property, through Assimp's float query bounded
+// to one element.
+bool readFirstFloatElement(const aiMaterial* material, const char* key, unsigned int type, unsigned int index,
+                           const aiMaterialProperty* property, float& out) {
+    if (floatElements(property) == 0) return false;
     ai_real value = 0;
     unsigned int count = 1;
     if (aiGetMaterialFloatArray(material, key, type, index, &value, &count) != AI_SUCCESS || count != 1)
@@ -114,10 +111,45 @@ bool tkxReadMaterialFloat(const aiMaterial* material, const char* key, unsigned 
     return true;
 }
 
+// The integer query reads whole 32-bit values (or a lone byte, Assimp's boolean
+// form); it reads a double as if it were a string, so a double is not readable here.
+// Floats take their own path: Assimp's conversion of them is a plain cast.
+bool canReadOneInteger(const aiMaterialProperty* property) {
+    switch (property->mType) {
+        case aiPTI_Integer:
+        case aiPTI_Buffer:
+            return property->mDataLength >= 4 || property->mDataLength == 1;
+        default:
+            return holdsOneNumberText(property, isPlainInteger);
+    }
+}
+
+// Truncated toward zero, as a cast does, but only where the cast is defined.
+bool floatToInteger(float value, int& out) {
+    if (!std::isfinite(value) || value < -2147483648.0f || value >= 2147483648.0f) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace
+
+bool tkxReadMaterialFloat(const aiMaterial* material, const char* key, unsigned int type,
+                          unsigned int index, float& out) {
+    const aiMaterialProperty* property = findProperty(material, key, type, index);
+    if (property == nullptr) return false;
+    if (property->mType == aiPTI_String) return parseOneDecimal(property, out);
+    return readFirstFloatElement(material, key, type, index, property, out);
+}
+
 bool tkxReadMaterialInteger(const aiMaterial* material, const char* key, unsigned int type,
                             unsigned int index, int& out) {
     const aiMaterialProperty* property = findProperty(material, key, type, index);
-    if (property == nullptr || !canReadOneInteger(property)) return false;
+    if (property == nullptr) return false;
+    if (property->mType == aiPTI_Float) {
+        float value = 0;
+        return readFirstFloatElement(material, key, type, index, property, value) && floatToInteger(value, out);
+    }
+    if (!canReadOneInteger(property)) return false;
     int value = 0;
     unsigned int count = 1;
     if (aiGetMaterialIntegerArray(material, key, type, index, &value, &count) != AI_SUCCESS || count != 1)
@@ -128,10 +160,11 @@ bool tkxReadMaterialInteger(const aiMaterial* material, const char* key, unsigne
 
 bool tkxReadMaterialColor(const aiMaterial* material, const char* key, unsigned int type,
                           unsigned int index, aiColor4D& out) {
-    // aiGetMaterialColor reads at most four floats; no string parses as more than one
-    // number without its parser throwing.
+    // aiGetMaterialColor reads at most four floats and leaves what the file lacks as
+    // the caller's zeros: only three or more make a colour. No string parses as more
+    // than one number without Assimp's parser throwing.
     const aiMaterialProperty* property = findProperty(material, key, type, index);
-    if (property == nullptr || floatElements(property) == 0) return false;
+    if (property == nullptr || floatElements(property) < 3) return false;
     aiColor4D value;
     if (aiGetMaterialColor(material, key, type, index, &value) != AI_SUCCESS) return false;
     out = value;

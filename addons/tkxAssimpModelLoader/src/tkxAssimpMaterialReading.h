@@ -9,13 +9,17 @@
 // One number, read only when the property holds at least one whole element of a
 // number type, or is a string holding exactly one plain number ("32", "-1.5e2").
 // False, with `out` unchanged, otherwise.
+// A float's string is parsed whole, correctly rounded; one beyond float's range is
+// absent.
 bool tkxReadMaterialFloat(const aiMaterial* material, const char* key, unsigned int type,
                           unsigned int index, float& out);
+// An integer's string has a sign and at most nine digits. A float is truncated toward
+// zero, and is absent when not finite or outside int's range.
 bool tkxReadMaterialInteger(const aiMaterial* material, const char* key, unsigned int type,
                             unsigned int index, int& out);
 
-// Up to four components of a number type, as aiGetMaterialColor reads them (a
-// missing alpha is 1). No string reads as a colour.
+// A colour of a number type with at least three components: three give alpha 1,
+// four or more the first four. Fewer, or a string, is absent.
 bool tkxReadMaterialColor(const aiMaterial* material, const char* key, unsigned int type,
                           unsigned int index, aiColor4D& out);
 
