@@ -17,20 +17,6 @@ long long nextPowerOfTwo(int n) {
 }
 
 int channelsOf(int glFormat) { return glFormat == GL_RGBA ? 4 : 3; }
-
-// Storage beyond the image starts transparent black rather than undefined. It is
-// zeroed a band of rows at a time, so the zero buffer stays small at any size.
-const size_t clearBandBytes = size_t{1} << 20;
-
-void clearStorage(GLenum target, int glFormat, int width, int height) {
-    const size_t rowBytes = static_cast<size_t>(width) * channelsOf(glFormat);
-    const int bandRows = static_cast<int>(std::clamp<size_t>(clearBandBytes / rowBytes, 1, height));
-    const std::vector<unsigned char> zeros(rowBytes * bandRows, 0);
-    for (int y = 0; y < height; y += bandRows) {
-        const int rows = std::min(bandRows, height - y);
-        glTexSubImage2D(target, 0, 0, y, width, rows, glFormat, GL_UNSIGNED_BYTE, zeros.data());
-    }
-}
 }  // namespace
 
 // One GL texture; deleted when the last tkTexture sharing it goes. Without a
@@ -46,6 +32,20 @@ struct tkTexture::Storage {
         if (id != 0 && tkHasCurrentGLContext()) glDeleteTextures(1, &id);
     }
 };
+
+void tkClearTextureStorage(GLenum target, int glFormat, int width, int height, size_t bandBytes) {
+    const size_t rowBytes = static_cast<size_t>(width) * channelsOf(glFormat);
+    const int bandRows = static_cast<int>(std::clamp<size_t>(bandBytes / rowBytes, 1, height));
+    const std::vector<unsigned char> zeros(rowBytes * bandRows, 0);
+    GLint oldAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // the zero rows are tightly packed
+    for (int y = 0; y < height; y += bandRows) {
+        const int rows = std::min(bandRows, height - y);
+        glTexSubImage2D(target, 0, 0, y, width, rows, glFormat, GL_UNSIGNED_BYTE, zeros.data());
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
+}
 
 void tkDisableArbTex() { usingArbTex = false; }
 void tkEnableArbTex() { usingArbTex = true; }
@@ -77,13 +77,10 @@ void tkTexture::allocate(int width, int height, int glFormat) {
     storage->storageHeight = static_cast<int>(storageHeight);
     glGenTextures(1, &storage->id);
     glBindTexture(target, storage->id);
-    GLint oldAlignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(target, 0, glFormat, storage->storageWidth, storage->storageHeight, 0, glFormat,
                  GL_UNSIGNED_BYTE, nullptr);
-    clearStorage(target, glFormat, storage->storageWidth, storage->storageHeight);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
+    // Storage beyond the image starts transparent black rather than undefined.
+    tkClearTextureStorage(target, glFormat, storage->storageWidth, storage->storageHeight);
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,13 @@ public:
 private:
     std::shared_ptr<Storage> storage_;
 };
+
+// Zeroes the whole storage of the texture bound to `target`, a band of rows at a time
+// (`bandBytes` at most, one row at least), so the zero buffer stays small at any
+// size. Every allocation clears its storage this way.
+constexpr size_t tkTextureClearBandBytes = size_t{1} << 20;
+void tkClearTextureStorage(GLenum target, int glFormat, int width, int height,
+                           size_t bandBytes = tkTextureClearBandBytes);
 
 // Decodes the image at `path` (resolved as tkToDataPath does) and fills the texture
 // with it. Returns false, with an error line, when the file cannot be decoded.

@@ -184,8 +184,8 @@ TEST_F(TextureTest, ImpossibleSizesAllocateNothing) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-// Large storage is zeroed in bands of rows; every band, the last partial one too,
-// must be cleared, and the image must land on top.
+// The image lands on top of zeroed padding in large storage. This driver zeroes new
+// storage on its own, so the clear itself is tested on patterned storage below.
 TEST_F(TextureTest, PaddingOfStorageClearedInManyBandsIsAllZero) {
     const int width = 600, height = 700;  // storage 1024 x 1024: 341 rows of 3 KiB per MiB
     const std::vector<unsigned char> white(size_t(width) * height * 3, 255);
@@ -201,6 +201,50 @@ TEST_F(TextureTest, PaddingOfStorageClearedInManyBandsIsAllZero) {
             for (int c = 0; c < 3; ++c) wrong += pixels[(size_t(y) * 1024 + x) * 4 + c] != want;
         }
     EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Storage filled with a pattern first, so that only the clear can zero it: every
+// band, the last partial one too, with bands from less than a row to more than the
+// whole storage.
+TEST_F(TextureTest, ClearZeroesEveryBandOfPatternedStorage) {
+    struct BandCase {
+        int width, height, glFormat;
+        size_t bandBytes;
+    };
+    const BandCase cases[] = {
+        {1024, 1024, GL_RGB, tkTextureClearBandBytes},  // 341 rows a band; the fourth band 1 row
+        {16, 16, GL_RGB, 16 * 3 * 3},                    // 3 rows a band; the last 1 row
+        {16, 16, GL_RGBA, 10},                           // less than a row: a row a band
+        {2, 2, GL_RGB, tkTextureClearBandBytes},         // one band, more than the storage
+        {1, 4, GL_RGB, 3 * 3},                           // 3-byte rows, unaligned to 4
+    };
+    for (const BandCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", bands of " << c.bandBytes);
+        tkTexture t;
+        t.allocate(c.width, c.height, c.glFormat);
+        ASSERT_EQ(t.getStorageWidth(), c.width);
+        ASSERT_EQ(t.getStorageHeight(), c.height);
+        const int channels = c.glFormat == GL_RGBA ? 4 : 3;
+        const std::vector<unsigned char> pattern(size_t(c.width) * c.height * channels, 0xA5);
+        glBindTexture(GL_TEXTURE_2D, t.getTextureId());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, c.width, c.height, c.glFormat, GL_UNSIGNED_BYTE, pattern.data());
+        ASSERT_EQ(readTexture(t)[0], 0xA5);
+
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // the clear must not depend on the caller's
+        glBindTexture(GL_TEXTURE_2D, t.getTextureId());
+        tkClearTextureStorage(GL_TEXTURE_2D, c.glFormat, c.width, c.height, c.bandBytes);
+        GLint alignment = 0;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        EXPECT_EQ(alignment, 4);
+
+        const std::vector<unsigned char> pixels = readTexture(t);
+        int notZero = 0;
+        for (size_t texel = 0; texel < size_t(c.width) * c.height; ++texel)
+            for (int k = 0; k < channels; ++k) notZero += pixels[texel * 4 + k] != 0;
+        EXPECT_EQ(notZero, 0);
+    }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
