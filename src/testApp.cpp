@@ -34,7 +34,9 @@ void testApp::setup() {
 void testApp::update() {
     clockSeconds = advanceAnimationClock(clockSeconds, tkGetLastFrameTime());
     // The clock goes in as it is, in seconds: the loader's 0..1 spans the whole
-    // animation, so it plays in the first second of each cycle and then holds.
+    // animation, so any model's animation plays in the first second of each cycle and
+    // is then evaluated at times past its end. Ours keeps turning then, because its
+    // rotation carries on past its last key.
     loader.setNormalizedTime(clockSeconds);
     meshCopy = tkVboMesh(loader.getCurrentAnimatedMesh(0));
 }
