@@ -49,6 +49,14 @@ protected:
         EXPECT_EQ(mismatch.strayDrawn, 0) << "pixels drawn outside every quad";
         EXPECT_EQ(mismatch.missing, 0) << "pixels inside a quad left undrawn";
     }
+
+    // A fresh frame with `model` alone drawn in it, placed at the window centre.
+    static std::vector<unsigned char> frameOf(tkxDrawTestLoader& model) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        model.setPosition(512, 384, 0);
+        model.draw(TK_MESH_FILL);
+        return tkxReadFrame();
+    }
 };
 
 // A file in centimetres: the import puts a 0.01 scale on the root node. The
@@ -68,14 +76,9 @@ TEST_F(DrawNodeTransformTest, RootScaleDrawsLikePreScaledVertices) {
     ASSERT_TRUE(tkxWriteAndLoad(metres, folder, "metres.assbin", inMetres));
     ASSERT_EQ(loader.getNormalizedScale(), 128);
     ASSERT_EQ(inMetres.getNormalizedScale(), 128);
-    loader.setPosition(512, 384, 0);
-    inMetres.setPosition(512, 384, 0);
 
-    loader.draw(TK_MESH_FILL);
-    const std::vector<unsigned char> scaledByNode = tkxReadFrame();
-    glClear(GL_COLOR_BUFFER_BIT);
-    inMetres.draw(TK_MESH_FILL);
-    const std::vector<unsigned char> preScaled = tkxReadFrame();
+    const std::vector<unsigned char> scaledByNode = frameOf(loader);
+    const std::vector<unsigned char> preScaled = frameOf(inMetres);
 
     EXPECT_EQ(tkxDrawnPixelCount(scaledByNode), 256u * 512u);
     EXPECT_TRUE(scaledByNode == preScaled);
@@ -231,14 +234,9 @@ TEST_F(DrawNodeTransformTest, MeshWithBonesInASceneWithoutAnimationsIsPlacedByIt
     ASSERT_TRUE(tkxWriteAndLoad(quadUnderMovedNode(false, false), folder, "plain.assbin", withoutBones));
     ASSERT_TRUE(loader.meshes[0].mesh->HasBones());
     ASSERT_EQ(loader.getNormalizedScale(), withoutBones.getNormalizedScale());
-    loader.setPosition(512, 384, 0);
-    withoutBones.setPosition(512, 384, 0);
 
-    loader.draw(TK_MESH_FILL);
-    const std::vector<unsigned char> rigged = tkxReadFrame();
-    glClear(GL_COLOR_BUFFER_BIT);
-    withoutBones.draw(TK_MESH_FILL);
-    const std::vector<unsigned char> plain = tkxReadFrame();
+    const std::vector<unsigned char> rigged = frameOf(loader);
+    const std::vector<unsigned char> plain = frameOf(withoutBones);
 
     EXPECT_GT(tkxDrawnPixelCount(rigged), 0u);
     EXPECT_TRUE(rigged == plain);
