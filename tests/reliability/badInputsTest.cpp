@@ -324,6 +324,9 @@ const HostileMaterial kHostileMaterials[] = {
      kDefaults.withShininess(32)},
     {"a two-sided value as one plain number in a string", {twoSided(aiPTI_String, text("1"))},
      kDefaults.withTwoSided()},
+    {"a blend value of eleven digits in a string", {blend(aiPTI_String, text("12345678901"))}, kDefaults},
+    // A string's bytes under a type Assimp does not know: its queries would parse it.
+    {"a blend value as a string of an unknown type", {blend(kUnknownType, text("1"))}, kDefaults},
     // A float's string is parsed whole and correctly rounded; beyond float's range it
     // is absent, below it rounds to zero.
     {"a shininess of twenty nines in a string", {shininess(aiPTI_String, text("99999999999999999999"))},
@@ -341,10 +344,12 @@ const HostileMaterial kHostileMaterials[] = {
     {"a shininess below floats range in a string", {shininess(aiPTI_String, text("1e-50"))},
      kDefaults.withShininess(0)},
 
-    // Integer keys: a double is read as a string by Assimp, so it is absent; two
-    // bytes are neither an int nor Assimp's one-byte boolean.
+    // A double is read as a string by Assimp's integer query, so it is absent there;
+    // two bytes are neither an int nor Assimp's one-byte boolean; four bytes are no
+    // whole double.
     {"a blend value stored as a double", {blend(aiPTI_Double, "0000 1 1")}, kDefaults},
     {"a blend value of two bytes", {blend(aiPTI_Buffer, "\x01\x01")}, kDefaults},
+    {"a shininess of half a double", {shininess(aiPTI_Double, floats(7.5f))}, kDefaults},
     // A float is truncated toward zero where that is an int, and absent elsewhere.
     {"a two-sided value of 1.5 as a float", {twoSided(aiPTI_Float, floats(1.5f))}, kDefaults.withTwoSided()},
     {"a two-sided value of 0.5 as a float", {twoSided(aiPTI_Float, floats(0.5f))}, kDefaults},

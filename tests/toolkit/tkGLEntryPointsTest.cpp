@@ -26,3 +26,12 @@ TEST(GLEntryPointsDeathTest, WithoutAContextTheProcessEndsWithTheReason) {
         testing::ExitedWithCode(1),
         "TK: TK_LOG_FATAL_ERROR: tkLoadGLEntryPoints: cannot initialise GLEW: .+; OpenGL is unusable, exiting");
 }
+
+// glewInit may leave an error on some drivers (not on this one); whatever is pending
+// afterwards is drained, so no later check of ours trips over it.
+TEST(GLEntryPointsTest, LeavesNoErrorBehind) {
+    tkTestEnsureGLContext();
+    glEnable(0xFFFF);  // stands in for the error glewInit may leave
+    tkLoadGLEntryPoints();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}

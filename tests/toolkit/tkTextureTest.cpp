@@ -286,3 +286,18 @@ TEST_F(TextureTest, LastCopyGoingWithoutAContextCallsNoGL) {
     EXPECT_TRUE(glIsTexture(id));  // no delete reached the context
     glDeleteTextures(1, &id);
 }
+
+// The size check's bound is inclusive: the largest side OpenGL takes is allocated,
+// and so is one that rounds up to it.
+TEST_F(TextureTest, SidesUpToTheLargestOpenGLTakesAllocate) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    for (const int side : {maxSize, maxSize / 2 + 1}) {
+        SCOPED_TRACE(side);
+        tkTexture t;
+        t.allocate(side, 1, GL_RGB);
+        ASSERT_TRUE(t.isAllocated());
+        EXPECT_EQ(t.getStorageWidth(), maxSize);
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
