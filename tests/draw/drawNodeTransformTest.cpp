@@ -31,6 +31,15 @@ tkTestMesh quadIn(unsigned material, float x0, float y0, float x1, float y1) {
     return m;
 }
 
+// An animation of ten ticks whose one channel moves `node` from `from` to `to`.
+tkTestAnimation tenTickMove(const char* name, const char* node, aiVector3D from, aiVector3D to) {
+    tkTestAnimation a;
+    a.name = name;
+    a.duration = 10;
+    a.channels.push_back({node, {{0, from}, {10, to}}, {}, {}});
+    return a;
+}
+
 std::vector<tkTestMaterial> materials(size_t count) {
     std::vector<tkTestMaterial> out(count);
     for (size_t i = 0; i < count; i++) out[i].name = "material" + std::to_string(i);
@@ -158,11 +167,7 @@ TEST_F(DrawNodeTransformTest, AnimatedNodeCarriesItsMesh) {
     s.meshes = {quadIn(0, -1, -1, 1, 1)};
     s.materials = materials(1);
     s.root.children = {{"mover", tkTestNode::translation(-3, 0, 0), {0}, {}}};
-    tkTestAnimation slide;
-    slide.name = "slide";
-    slide.duration = 10;
-    slide.channels.push_back({"mover", {{0, aiVector3D(-3, 0, 0)}, {10, aiVector3D(3, 0, 0)}}, {}, {}});
-    s.animations = {slide};
+    s.animations = {tenTickMove("slide", "mover", aiVector3D(-3, 0, 0), aiVector3D(3, 0, 0))};
     ASSERT_TRUE(tkxWriteAndLoad(s, folder, "slide.assbin", loader));
     loader.normalizedScale = 40;  // the measured one fits only the imported pose
     loader.setPosition(512, 384, 0);
@@ -184,11 +189,7 @@ tkTestScene skinnedAndRigid() {
     s.root.children = {{"left", tkTestNode::translation(-4, 0, 0), {0, 1}, {}},
                        {"right", tkTestNode::translation(4, 0, 0), {0, 1}, {}},
                        {"mover", aiMatrix4x4(), {}, {}}};
-    tkTestAnimation lift;
-    lift.name = "lift";
-    lift.duration = 10;
-    lift.channels.push_back({"mover", {{0, aiVector3D(0, 2, 0)}, {10, aiVector3D(0, 6, 0)}}, {}, {}});
-    s.animations = {lift};
+    s.animations = {tenTickMove("lift", "mover", aiVector3D(0, 2, 0), aiVector3D(0, 6, 0))};
     return s;
 }
 
@@ -216,13 +217,7 @@ tkTestScene quadUnderMovedNode(bool bones, bool animated) {
     s.root.children = {{"holder", tkTestNode::translation(3, 1, 0) * scaling(2), {0}, {}},
                        {"boneA", aiMatrix4x4(), {}, {}},
                        {"boneB", aiMatrix4x4(), {}, {}}};
-    if (animated) {
-        tkTestAnimation still;
-        still.name = "still";
-        still.duration = 10;
-        still.channels.push_back({"boneA", {{0, aiVector3D(0, 0, 0)}, {10, aiVector3D(0, 0, 0)}}, {}, {}});
-        s.animations = {still};
-    }
+    if (animated) s.animations = {tenTickMove("still", "boneA", aiVector3D(0, 0, 0), aiVector3D(0, 0, 0))};
     return s;
 }
 
