@@ -5,7 +5,6 @@
 // stack above the import's own frames, which Assimp's binary reader does on some
 // lengths: that write shows in the loader's run only later, as a fault of a caller.
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 
 #include <assimp/Importer.hpp>
 
+#include "tkxFuzzWorkFolder.h"
 #include "tkxLoaderFuzzInput.h"
 
 namespace {
@@ -60,14 +60,11 @@ int main(int argc, char** argv) {
     if (bytes.empty()) return 0;
     const uint8_t selector = static_cast<uint8_t>(bytes[0]);
 
-    char folder[] = "/tmp/tkxImportOnly.XXXXXX";
-    if (!mkdtemp(folder)) return 2;
-    const std::string path = std::string(folder) + "/model" + tkxFuzzExtensionFor(selector);
+    const tkxFuzzWorkFolder folder("tkxImportOnly");
+    const std::string path = folder.path() + "/model" + tkxFuzzExtensionFor(selector);
     std::ofstream(path, std::ios::binary).write(bytes.data() + 1, static_cast<std::streamsize>(bytes.size() - 1));
 
     const bool stackKept = importKeepsTheStackAbove(path.c_str(), tkxFuzzOptimizeFor(selector));
-    std::remove(path.c_str());
-    rmdir(folder);
 
     if (!stackKept) {
         std::fprintf(stderr, "the import wrote into the stack above its frames\n");

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
-#include <unistd.h>
 
 #include "tkGL.h"  // GLEW before GLUT's GL headers
 
@@ -17,6 +16,7 @@
 #include "tkAppRunner.h"
 #include "tkLog.h"
 #include "tkxAssimpModelLoader.h"
+#include "tkxFuzzWorkFolder.h"
 #include "tkxLoaderFuzzInput.h"
 #include "tkxTestLoader.h"
 
@@ -33,16 +33,9 @@ void ensureHiddenWindow() {
     opened = true;
 }
 
-// A private folder, so the importers' side files (an .obj's .mtl, textures) are
-// looked up among this process's own files only.
 const std::string& workFolder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/tkxLoaderFuzz.XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) std::abort();
-        return std::string(made);
-    }();
-    return folder;
+    static const tkxFuzzWorkFolder folder("tkxLoaderFuzz");
+    return folder.path();
 }
 
 bool writeModelFile(const std::string& path, const uint8_t* data, size_t size) {
