@@ -2,8 +2,6 @@
 #include <FreeImage.h>
 #include <sys/stat.h>
 
-#include <vector>
-
 #include "tkDataPath.h"
 #include "tkLog.h"
 #include "tkTexture.h"
@@ -34,35 +32,26 @@ FREE_IMAGE_FORMAT detectFormat(const std::string& path) {
     return format;
 }
 
-// 32 bits when the image carries alpha, 24 otherwise; the top row first.
+// 32 bits when the image carries alpha, 24 otherwise, the top row first; a bitmap
+// already of that depth is only flipped. Takes `decoded`; null when it fails.
 FIBITMAP* toUploadLayout(FIBITMAP* decoded, bool& hasAlpha) {
     hasAlpha = FreeImage_IsTransparent(decoded) || FreeImage_GetBPP(decoded) == 32;
-    FIBITMAP* converted = hasAlpha ? FreeImage_ConvertTo32Bits(decoded) : FreeImage_ConvertTo24Bits(decoded);
-    if (converted != nullptr && !FreeImage_FlipVertical(converted)) {
-        FreeImage_Unload(converted);
-        converted = nullptr;
+    FIBITMAP* bitmap = decoded;
+    if (FreeImage_GetImageType(decoded) != FIT_BITMAP || FreeImage_GetBPP(decoded) != (hasAlpha ? 32u : 24u)) {
+        bitmap = hasAlpha ? FreeImage_ConvertTo32Bits(decoded) : FreeImage_ConvertTo24Bits(decoded);
+        FreeImage_Unload(decoded);
     }
-    return converted;
+    if (bitmap != nullptr && !FreeImage_FlipVertical(bitmap)) {
+        FreeImage_Unload(bitmap);
+        bitmap = nullptr;
+    }
+    return bitmap;
 }
 
-// Tightly packed RGB(A) rows out of FreeImage's padded, possibly BGR(A) rows.
-std::vector<unsigned char> packRows(FIBITMAP* bitmap, int channels) {
-    const int width = static_cast<int>(FreeImage_GetWidth(bitmap));
-    const int height = static_cast<int>(FreeImage_GetHeight(bitmap));
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * channels);
-    unsigned char* out = pixels.data();
-    for (int y = 0; y < height; ++y) {
-        const BYTE* row = FreeImage_GetScanLine(bitmap, y);
-        for (int x = 0; x < width; ++x) {
-            const BYTE* in = row + x * channels;
-            *out++ = in[FI_RGBA_RED];
-            *out++ = in[FI_RGBA_GREEN];
-            *out++ = in[FI_RGBA_BLUE];
-            if (channels == 4) *out++ = in[FI_RGBA_ALPHA];
-        }
-    }
-    return pixels;
-}
+// FreeImage's rows go to GL as they are: in its channel order (blue first on
+// little-endian machines) and padded to 4 bytes.
+constexpr bool blueFirst = FI_RGBA_RED == 2;
+constexpr int freeImageRowAlignment = 4;
 
 bool fail(const std::string& path, const std::string& reason) {
     tkLog(TK_LOG_ERROR, "tkLoadImage(): couldn't load image from \"" + path + "\": " + reason);
@@ -81,19 +70,23 @@ bool tkLoadImage(tkTexture& texture, const std::string& path) {
     if (decoded == nullptr) return fail(fullPath, "cannot decode the file");
     bool hasAlpha = false;
     FIBITMAP* bitmap = toUploadLayout(decoded, hasAlpha);
-    FreeImage_Unload(decoded);
     if (bitmap == nullptr) return fail(fullPath, "cannot convert the image");
 
     const int width = static_cast<int>(FreeImage_GetWidth(bitmap));
     const int height = static_cast<int>(FreeImage_GetHeight(bitmap));
-    const std::vector<unsigned char> pixels = packRows(bitmap, hasAlpha ? 4 : 3);
-    FreeImage_Unload(bitmap);
-    if (width <= 0 || height <= 0) return fail(fullPath, "empty image");
+    const size_t rowBytes = static_cast<size_t>(width) * (hasAlpha ? 4 : 3);
+    const size_t alignedRowBytes = (rowBytes + freeImageRowAlignment - 1) / freeImageRowAlignment * freeImageRowAlignment;
+    if (width <= 0 || height <= 0 || FreeImage_GetPitch(bitmap) != alignedRowBytes) {
+        FreeImage_Unload(bitmap);
+        return fail(fullPath, width <= 0 || height <= 0 ? "empty image" : "unexpected row layout");
+    }
 
     // Fresh storage, so copies taken from this texture before keep their image.
     const int glFormat = hasAlpha ? GL_RGBA : GL_RGB;
-    texture.allocate(width, height, glFormat);
-    texture.loadData(pixels.data(), width, height, glFormat);
+    const GLenum pixelFormat = hasAlpha ? (blueFirst ? GL_BGRA : GL_RGBA) : (blueFirst ? GL_BGR : GL_RGB);
+    texture.clear();
+    texture.loadData(FreeImage_GetBits(bitmap), width, height, glFormat, pixelFormat, freeImageRowAlignment);
+    FreeImage_Unload(bitmap);
     if (!texture.isAllocated()) return fail(fullPath, "no texture storage");
     return true;
 }

@@ -33,16 +33,17 @@ struct tkTexture::Storage {
     }
 };
 
-void tkClearTextureStorage(GLenum target, int glFormat, int width, int height, size_t bandBytes) {
+void tkClearTextureRegion(GLenum target, int glFormat, int x, int y, int width, int height, size_t bandBytes) {
+    if (width <= 0 || height <= 0) return;
     const size_t rowBytes = static_cast<size_t>(width) * channelsOf(glFormat);
     const int bandRows = static_cast<int>(std::clamp<size_t>(bandBytes / rowBytes, 1, height));
     const std::vector<unsigned char> zeros(rowBytes * bandRows, 0);
     GLint oldAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // the zero rows are tightly packed
-    for (int y = 0; y < height; y += bandRows) {
-        const int rows = std::min(bandRows, height - y);
-        glTexSubImage2D(target, 0, 0, y, width, rows, glFormat, GL_UNSIGNED_BYTE, zeros.data());
+    for (int row = 0; row < height; row += bandRows) {
+        const int rows = std::min(bandRows, height - row);
+        glTexSubImage2D(target, 0, x, y + row, width, rows, glFormat, GL_UNSIGNED_BYTE, zeros.data());
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
 }
@@ -51,7 +52,7 @@ void tkDisableArbTex() { usingArbTex = false; }
 void tkEnableArbTex() { usingArbTex = true; }
 bool tkGetUsingArbTex() { return usingArbTex; }
 
-void tkTexture::allocate(int width, int height, int glFormat) {
+void tkTexture::createStorage(int width, int height, int glFormat) {
     storage_.reset();
     if (glFormat != GL_RGB && glFormat != GL_RGBA) {
         tkLog(TK_LOG_ERROR, "tkTexture::allocate(): unsupported format " + tkToString(glFormat));
@@ -79,8 +80,6 @@ void tkTexture::allocate(int width, int height, int glFormat) {
     glBindTexture(target, storage->id);
     glTexImage2D(target, 0, glFormat, storage->storageWidth, storage->storageHeight, 0, glFormat,
                  GL_UNSIGNED_BYTE, nullptr);
-    // Storage beyond the image starts transparent black rather than undefined.
-    tkClearTextureStorage(target, glFormat, storage->storageWidth, storage->storageHeight);
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -89,16 +88,42 @@ void tkTexture::allocate(int width, int height, int glFormat) {
     storage_ = storage;
 }
 
+void tkTexture::allocate(int width, int height, int glFormat) {
+    createStorage(width, height, glFormat);
+    if (!storage_) return;
+    // Storage starts transparent black rather than undefined.
+    glBindTexture(storage_->target, storage_->id);
+    tkClearTextureRegion(storage_->target, glFormat, 0, 0, storage_->storageWidth, storage_->storageHeight);
+    glBindTexture(storage_->target, 0);
+}
+
 void tkTexture::loadData(const unsigned char* pixels, int width, int height, int glFormat) {
-    if (!storage_ || storage_->width != width || storage_->height != height || storage_->glFormat != glFormat)
+    loadData(pixels, width, height, glFormat, static_cast<GLenum>(glFormat), 1);
+}
+
+void tkTexture::loadData(const unsigned char* pixels, int width, int height, int glFormat, GLenum pixelFormat,
+                         int rowAlignment) {
+    const bool replaced =
+        !storage_ || storage_->width != width || storage_->height != height || storage_->glFormat != glFormat;
+    if (replaced && pixels == nullptr) {
         allocate(width, height, glFormat);
+        return;
+    }
+    if (replaced) createStorage(width, height, glFormat);
     if (!storage_ || pixels == nullptr) return;
+
     glBindTexture(storage_->target, storage_->id);
     GLint oldAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows are tightly packed
-    glTexSubImage2D(storage_->target, 0, 0, 0, width, height, glFormat, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, rowAlignment);
+    glTexSubImage2D(storage_->target, 0, 0, 0, width, height, pixelFormat, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
+    if (replaced) {
+        // Only the padding: right of the image, then every row below it.
+        tkClearTextureRegion(storage_->target, glFormat, width, 0, storage_->storageWidth - width, height);
+        tkClearTextureRegion(storage_->target, glFormat, 0, height, storage_->storageWidth,
+                             storage_->storageHeight - height);
+    }
     glBindTexture(storage_->target, 0);
 }
 

@@ -14,11 +14,18 @@ bool tkGetUsingArbTex();
 // A GPU texture. Copies share one GL texture; the last copy deletes it.
 class tkTexture {
 public:
-    // Allocates storage for a width x height image; `glFormat` GL_RGB or GL_RGBA.
-    // Linear filtering, edge clamping.
+    // Allocates zeroed storage for a width x height image; `glFormat` GL_RGB or
+    // GL_RGBA. Linear filtering, edge clamping.
     void allocate(int width, int height, int glFormat);
-    // Uploads tightly packed rows, top row first, at the storage origin.
+    // Uploads tightly packed rows in `glFormat`'s channel order, top row first, at the
+    // storage origin. Storage of another size or format is replaced first, with only
+    // the part the image leaves uncovered zeroed.
     void loadData(const unsigned char* pixels, int width, int height, int glFormat);
+    // The same for rows in the channel order `pixelFormat` (GL_RGB or GL_BGR for GL_RGB
+    // storage, GL_RGBA or GL_BGRA for GL_RGBA), each starting at a multiple of
+    // `rowAlignment` bytes (1, 2, 4 or 8).
+    void loadData(const unsigned char* pixels, int width, int height, int glFormat, GLenum pixelFormat,
+                  int rowAlignment);
     void clear();
 
     void bind() const;    // enables the texture's target and binds it
@@ -37,15 +44,18 @@ public:
     struct Storage;
 
 private:
+    // New storage, its contents undefined; none when the size or format is refused.
+    void createStorage(int width, int height, int glFormat);
+
     std::shared_ptr<Storage> storage_;
 };
 
-// Zeroes the whole storage of the texture bound to `target`, a band of rows at a time
-// (`bandBytes` at most, one row at least), so the zero buffer stays small at any
-// size. Every allocation clears its storage this way.
+// Zeroes the region of `width` x `height` texels from (x, y) of the texture bound to
+// `target`, a band of rows at a time (`bandBytes` at most, one row at least), so the
+// zero buffer stays small at any size. New storage is cleared this way.
 constexpr size_t tkTextureClearBandBytes = size_t{1} << 20;
-void tkClearTextureStorage(GLenum target, int glFormat, int width, int height,
-                           size_t bandBytes = tkTextureClearBandBytes);
+void tkClearTextureRegion(GLenum target, int glFormat, int x, int y, int width, int height,
+                          size_t bandBytes = tkTextureClearBandBytes);
 
 // Decodes the image at `path` (resolved as tkToDataPath does) and fills the texture
 // with it. Returns false, with an error line, when the file cannot be decoded.

@@ -149,7 +149,7 @@ TEST_F(ImageTest, ThreeByTwoImageLandsTopRowFirstInPowerOfTwoStorage) {
     }
 }
 
-TEST_F(ImageTest, WidthNeedingRowPaddingIsRepackedTightly) {
+TEST_F(ImageTest, WidthNeedingRowPaddingLandsWithoutItsPadding) {
     // Five 24-bit pixels are 15 bytes a row, which FreeImage pads to 16.
     FIBITMAP* bitmap = FreeImage_Allocate(5, 3, 24);
     for (int y = 0; y < 3; ++y) {

@@ -92,6 +92,28 @@ TEST_F(TextureTest, ImageSitsAtTheStorageOriginTopRowFirst) {
     }
 }
 
+// Rows in another channel order and padded: blue first, each 3-texel row of 9 bytes
+// padded to 12, as FreeImage hands over its images.
+TEST_F(TextureTest, PaddedBlueFirstRowsLandAsTheSameImage) {
+    const unsigned char bgrPadded[] = {
+        0, 0, 255,   0, 255, 0,   255, 0, 0,    99, 99, 99,  // top row, then 3 padding bytes
+        30, 20, 10,  60, 50, 40,  90, 80, 70,   99, 99, 99,
+    };
+    tkTexture t;
+    t.loadData(bgrPadded, 3, 2, GL_RGB, GL_BGR, 4);
+    ASSERT_TRUE(t.isAllocated());
+    const std::vector<unsigned char> pixels = readTexture(t);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(pixels[(row * 4 + column) * 4 + c], kRgb3x2[(row * 3 + column) * 3 + c])
+                    << "row " << row << " column " << column << " channel " << c;
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 4);  // the caller's, restored
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(TextureTest, LinearFilteringAndEdgeClamping) {
     for (const bool arb : {false, true}) {
         if (arb) tkEnableArbTex();
@@ -186,8 +208,8 @@ TEST_F(TextureTest, ImpossibleSizesAllocateNothing) {
 
 // The image lands on top of zeroed padding in large storage. This driver zeroes new
 // storage on its own, so the clear itself is tested on patterned storage below.
-TEST_F(TextureTest, PaddingOfStorageClearedInManyBandsIsAllZero) {
-    const int width = 600, height = 700;  // storage 1024 x 1024: 341 rows of 3 KiB per MiB
+TEST_F(TextureTest, PaddingOfLargeStorageIsAllZero) {
+    const int width = 600, height = 700;  // storage 1024 x 1024
     const std::vector<unsigned char> white(size_t(width) * height * 3, 255);
     tkTexture t;
     t.loadData(white.data(), width, height, GL_RGB);
@@ -234,7 +256,7 @@ TEST_F(TextureTest, ClearZeroesEveryBandOfPatternedStorage) {
 
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // the clear must not depend on the caller's
         glBindTexture(GL_TEXTURE_2D, t.getTextureId());
-        tkClearTextureStorage(GL_TEXTURE_2D, c.glFormat, c.width, c.height, c.bandBytes);
+        tkClearTextureRegion(GL_TEXTURE_2D, c.glFormat, 0, 0, c.width, c.height, c.bandBytes);
         GLint alignment = 0;
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
         EXPECT_EQ(alignment, 4);
@@ -244,6 +266,41 @@ TEST_F(TextureTest, ClearZeroesEveryBandOfPatternedStorage) {
         for (size_t texel = 0; texel < size_t(c.width) * c.height; ++texel)
             for (int k = 0; k < channels; ++k) notZero += pixels[texel * 4 + k] != 0;
         EXPECT_EQ(notZero, 0);
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The padding of a fresh image is cleared as two regions beside and below it: a
+// region clear reaches every texel of its own rectangle and none outside it.
+TEST_F(TextureTest, ClearZeroesItsRegionAndNothingElse) {
+    struct RegionCase {
+        int x, y, width, height;
+        size_t bandBytes;
+    };
+    const RegionCase cases[] = {
+        {5, 3, 7, 9, 7 * 4 * 2},  // inside, in bands of 2 rows
+        {12, 0, 4, 16, 10},       // the right edge, a row a band
+        {0, 13, 16, 3, 1 << 20},  // the bottom rows, one band
+        {4, 4, 0, 8, 1 << 20},    // empty: nothing
+        {4, 4, 8, 0, 1 << 20},
+    };
+    const int side = 16;
+    for (const RegionCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.x << ", " << c.y);
+        tkTexture t;
+        t.allocate(side, side, GL_RGBA);
+        const std::vector<unsigned char> pattern(size_t(side) * side * 4, 0xA5);
+        t.loadData(pattern.data(), side, side, GL_RGBA);
+        glBindTexture(GL_TEXTURE_2D, t.getTextureId());
+        tkClearTextureRegion(GL_TEXTURE_2D, GL_RGBA, c.x, c.y, c.width, c.height, c.bandBytes);
+        const std::vector<unsigned char> pixels = readTexture(t);
+        int wrong = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const bool inside = x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height;
+                for (int k = 0; k < 4; ++k) wrong += pixels[(size_t(y) * side + x) * 4 + k] != (inside ? 0 : 0xA5);
+            }
+        EXPECT_EQ(wrong, 0);
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
