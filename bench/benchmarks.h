@@ -6,16 +6,26 @@
 // Each figure registers a loader side and its baseline under "<figure>/<model>/<side>";
 // the ratio reporter pairs them by these names.
 
-// loadModel(path, false) then clear(), against Assimp's import and release alone.
+// Steps and uploads take many short repetitions, which the random interleaving
+// spreads over the run, so that a busy spell of a shared machine falls on both
+// sides of a ratio alike.
+constexpr int stepRepetitions = 30;
+constexpr double stepMinTime = 0.05;  // seconds per repetition
+
+// loadModel(path, false) then clear(), against the same import and the textures'
+// decoding and upload by the libraries alone (librariesAlone.h), and its release.
 void registerLoadBenchmarks(const std::string& model, const std::string& path, int repetitions);
 
-// setNormalizedTime over times spread across the animation, then
-// getCurrentAnimatedMesh(0), against the reference kernel; both count weights/s.
+// The whole step (setNormalizedTime over times spread across the animation, then
+// getCurrentAnimatedMesh(0)) and its parts: the evaluation (key frames, then
+// skinning), the skinning pass alone and the refresh and copy of mesh 0; the
+// skinning pass against the reference kernel, and against the kernel finding every
+// bone's node by name on every run as the pass does. Skinning and kernels count weights/s.
 void registerStepBenchmarks(const std::string& model, BenchLoader& loader);
 // True when the kernel's positions and normals equal the loader's, bit for bit, at
 // several times (mismatches are described on stderr).
 bool kernelMatchesLoader(BenchLoader& loader);
 
 // updateGLResources of the records an evaluation marked, against glBufferSubData of
-// the same bytes into buffers of the same size and usage.
+// the same bytes into the same buffers.
 void registerUploadBenchmarks(const std::string& model, BenchLoader& loader);

@@ -2,8 +2,8 @@
 
 #include <assimp/cimport.h>
 
-#include "assimpImport.h"
 #include "benchmarks.h"
+#include "librariesAlone.h"
 
 namespace {
 
@@ -15,21 +15,23 @@ void loadWithLoader(benchmark::State& state, const std::string& path) {
     }
 }
 
-void importAlone(benchmark::State& state, const std::string& path) {
+void loadWithLibraries(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
-        const aiScene* scene = importWithLoaderSettings(path);
-        if (!scene) state.SkipWithError(aiGetErrorString());
-        aiReleaseImport(scene);
+        LibrariesAloneLoad load = loadWithLibrariesAlone(path);
+        if (!load.scene) state.SkipWithError(aiGetErrorString());
+        releaseLibrariesAloneLoad(load);
     }
 }
 
 }  // namespace
 
 void registerLoadBenchmarks(const std::string& model, const std::string& path, int repetitions) {
-    // A heavy import takes seconds: one load per repetition is a fair sample.
     for (auto* b : {benchmark::RegisterBenchmark(("load/" + model + "/loader").c_str(), loadWithLoader, path),
-                    benchmark::RegisterBenchmark(("load/" + model + "/assimp").c_str(), importAlone, path)}) {
+                    benchmark::RegisterBenchmark(("load/" + model + "/libraries").c_str(), loadWithLibraries, path)}) {
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(repetitions)->ReportAggregatesOnly(true);
+        // A heavy import takes seconds: one load per repetition is a fair sample. Light
+        // ones take many short repetitions, interleaved like the steps'.
         if (repetitions <= 3) b->Iterations(1);
+        else b->MinTime(stepMinTime * 2);
     }
 }

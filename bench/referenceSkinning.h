@@ -10,7 +10,10 @@
 // float operations in the loader's order, so the results match it bit for bit.
 class ReferenceSkinning {
 public:
-    explicit ReferenceSkinning(const aiScene* scene);
+    // `everyRun`: each run finds every bone's node by name from the root again, as
+    // the loader's skinning pass does; `once`: the nodes are found at construction.
+    enum class BoneLookup { once, everyRun };
+    explicit ReferenceSkinning(const aiScene* scene, BoneLookup lookup = BoneLookup::once);
 
     void run();
 
@@ -37,5 +40,7 @@ private:
     void computeBoneMatrices(MeshSkin& skin) const;
     static void skinVertices(MeshSkin& skin);
 
+    const aiNode* root_;
+    BoneLookup lookup_;
     std::vector<MeshSkin> meshes_;
 };

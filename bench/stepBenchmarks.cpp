@@ -12,6 +12,12 @@ namespace {
 // step lands on a different part of the key lists than the one before.
 float stepTime(unsigned step) { return (float((step * 11) % 32) + 0.5f) / 32.0f; }
 
+void countWeights(benchmark::State& state, size_t weights) {
+    state.counters["weights/s"] = benchmark::Counter(double(weights) * double(state.iterations()),
+                                                     benchmark::Counter::kIsRate);
+}
+
+// What the viewer does every update: setNormalizedTime, then a copy of mesh 0.
 void stepLoader(benchmark::State& state, BenchLoader* loader) {
     const ReferenceSkinning weightsOnly(loader->importedScene());
     unsigned step = 0;
@@ -20,19 +26,47 @@ void stepLoader(benchmark::State& state, BenchLoader* loader) {
         tkMesh animated = loader->getCurrentAnimatedMesh(0);
         benchmark::DoNotOptimize(animated.getVertices().data());
     }
-    state.counters["weights/s"] = benchmark::Counter(double(weightsOnly.weightCount()) * double(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+    countWeights(state, weightsOnly.weightCount());
 }
 
-void stepKernel(benchmark::State& state, BenchLoader* loader) {
-    ReferenceSkinning kernel(loader->importedScene());
+// The evaluation alone: the channel pass (key frames into node transforms), then
+// the skinning pass.
+void stepEvaluation(benchmark::State& state, BenchLoader* loader) {
+    const double duration = loader->importedScene()->mAnimations[0]->mDuration;
+    unsigned step = 0;
+    for (auto _ : state) {
+        loader->evaluate(0, float(stepTime(step++) * duration));
+        benchmark::ClobberMemory();
+    }
+}
+
+void stepSkinning(benchmark::State& state, BenchLoader* loader) {
+    const ReferenceSkinning weightsOnly(loader->importedScene());
+    for (auto _ : state) {
+        loader->skin();
+        benchmark::ClobberMemory();
+    }
+    countWeights(state, weightsOnly.weightCount());
+}
+
+// The refresh and copy of mesh 0 that follow an evaluation.
+void stepCopy(benchmark::State& state, BenchLoader* loader) {
+    tkxAssimpMeshHelper& record = loader->records()[0];
+    for (auto _ : state) {
+        record.cacheValid = false;
+        tkMesh animated = loader->getCurrentAnimatedMesh(0);
+        benchmark::DoNotOptimize(animated.getVertices().data());
+    }
+}
+
+void stepKernel(benchmark::State& state, BenchLoader* loader, ReferenceSkinning::BoneLookup lookup) {
+    ReferenceSkinning kernel(loader->importedScene(), lookup);
     for (auto _ : state) {
         kernel.run();
         benchmark::DoNotOptimize(kernel.positions(0).data());
         benchmark::ClobberMemory();
     }
-    state.counters["weights/s"] = benchmark::Counter(double(kernel.weightCount()) * double(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+    countWeights(state, kernel.weightCount());
 }
 
 bool sameBits(const std::vector<aiVector3D>& expected, const void* actual, size_t actualCount) {
@@ -42,9 +76,17 @@ bool sameBits(const std::vector<aiVector3D>& expected, const void* actual, size_
 }  // namespace
 
 void registerStepBenchmarks(const std::string& model, BenchLoader& loader) {
-    for (auto* b : {benchmark::RegisterBenchmark(("step/" + model + "/loader").c_str(), stepLoader, &loader),
-                    benchmark::RegisterBenchmark(("step/" + model + "/kernel").c_str(), stepKernel, &loader)})
-        b->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+    const std::string prefix = "step/" + model + "/";
+    using Lookup = ReferenceSkinning::BoneLookup;
+    for (auto* b : {benchmark::RegisterBenchmark((prefix + "loader").c_str(), stepLoader, &loader),
+                    benchmark::RegisterBenchmark((prefix + "evaluation").c_str(), stepEvaluation, &loader),
+                    benchmark::RegisterBenchmark((prefix + "skinning").c_str(), stepSkinning, &loader),
+                    benchmark::RegisterBenchmark((prefix + "copy").c_str(), stepCopy, &loader),
+                    benchmark::RegisterBenchmark((prefix + "kernel").c_str(), stepKernel, &loader, Lookup::once),
+                    benchmark::RegisterBenchmark((prefix + "kernelFindingBonesByName").c_str(), stepKernel, &loader,
+                                                 Lookup::everyRun)})
+        b->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(stepRepetitions)->MinTime(stepMinTime)
+            ->ReportAggregatesOnly(true);
 }
 
 bool kernelMatchesLoader(BenchLoader& loader) {

@@ -31,7 +31,8 @@ void uploadLoader(benchmark::State& state, BenchLoader* loader) {
     state.SetBytesProcessed(int64_t(uploadedBytes(*loader)) * state.iterations());
 }
 
-// One streaming buffer per uploaded array, sized as the loader's.
+// The same bytes into the same buffers, the loader's own, so that where the driver
+// placed them weighs on both sides alike.
 struct RawArray {
     GLuint buffer = 0;
     const std::vector<aiVector3D>* source = nullptr;
@@ -42,17 +43,9 @@ void uploadRaw(benchmark::State& state, BenchLoader* loader) {
     std::vector<RawArray> arrays;
     for (tkxAssimpMeshHelper& record : loader->records()) {
         if (record.mesh->mNumBones == 0) continue;
-        arrays.push_back({0, &record.animatedPositions});
-        if (!record.animatedNormals.empty()) arrays.push_back({0, &record.animatedNormals});
+        arrays.push_back({record.vbo.getVertexId(), &record.animatedPositions});
+        if (!record.animatedNormals.empty()) arrays.push_back({record.vbo.getNormalId(), &record.animatedNormals});
     }
-    for (RawArray& array : arrays) {
-        glGenBuffers(1, &array.buffer);
-        glBindBuffer(GL_ARRAY_BUFFER, array.buffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(array.source->size() * sizeof(aiVector3D)), array.source->data(),
-                     GL_STREAM_DRAW);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-
     for (auto _ : state) {
         for (const RawArray& array : arrays) {
             glBindBuffer(GL_ARRAY_BUFFER, array.buffer);
@@ -63,7 +56,6 @@ void uploadRaw(benchmark::State& state, BenchLoader* loader) {
         glFinish();
     }
     state.SetBytesProcessed(int64_t(uploadedBytes(*loader)) * state.iterations());
-    for (RawArray& array : arrays) glDeleteBuffers(1, &array.buffer);
 }
 
 }  // namespace
@@ -71,5 +63,6 @@ void uploadRaw(benchmark::State& state, BenchLoader* loader) {
 void registerUploadBenchmarks(const std::string& model, BenchLoader& loader) {
     for (auto* b : {benchmark::RegisterBenchmark(("upload/" + model + "/loader").c_str(), uploadLoader, &loader),
                     benchmark::RegisterBenchmark(("upload/" + model + "/glBufferSubData").c_str(), uploadRaw, &loader)})
-        b->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(stepRepetitions)->MinTime(stepMinTime)
+            ->ReportAggregatesOnly(true);
 }
