@@ -40,13 +40,8 @@ std::string benchmarkName(const char* figure, const std::string& model, const ch
     return std::string(figure) + "/" + model + "/" + side;
 }
 
-// One ratio line: `side` over `baseline` against the goal. A ratio over the goal is
-// "NOT met" unless `fixedCost` names what keeps it short: a cost the loader's
-// algorithm fixes, whose baseline (`withFixedCost`, the baseline doing that work too)
-// `side` must meet the goal against instead.
 void printRatio(std::FILE* out, const RatioReporter& reporter, const char* figure, const std::string& model,
-                const char* side, const char* baseline, double goal, const char* unit,
-                const char* withFixedCost = nullptr, const char* fixedCost = nullptr) {
+                const char* side, const char* baseline, double goal, const char* unit) {
     const auto* mine = reporter.median(benchmarkName(figure, model, side));
     const auto* theirs = reporter.median(benchmarkName(figure, model, baseline));
     if (!mine || !theirs) {
@@ -54,33 +49,23 @@ void printRatio(std::FILE* out, const RatioReporter& reporter, const char* figur
         return;
     }
     const double ratio = mine->time / theirs->time;
-    const auto* fixed = withFixedCost ? reporter.median(benchmarkName(figure, model, withFixedCost)) : nullptr;
-    std::string verdict = ratio <= goal ? "met" : "NOT met";
-    if (ratio > goal && fixed) {
-        const double fixedRatio = mine->time / fixed->time;
-        char note[256];
-        std::snprintf(note, sizeof note, "short by %s; against %s %.3f %s: %.3f, %s", fixedCost, withFixedCost,
-                      fixed->time, unit, fixedRatio, fixedRatio <= goal ? "met" : "NOT met");
-        verdict = note;
-    }
     std::fprintf(out, "%-7s %-13s %s %.3f %s / %s %.3f %s = %.3f   (goal <= %.2f: %s)\n", figure, model.c_str(),
-                 side, mine->time, unit, baseline, theirs->time, unit, ratio, goal, verdict.c_str());
+                 side, mine->time, unit, baseline, theirs->time, unit, ratio, goal, ratio <= goal ? "met" : "NOT met");
     const auto mineRate = mine->counters.find("weights/s"), theirRate = theirs->counters.find("weights/s");
     if (mineRate != mine->counters.end() && theirRate != theirs->counters.end())
         std::fprintf(out, "%-7s %-13s vertex weights per second: %s %.1f M, %s %.1f M\n", "", "", side,
                      mineRate->second / 1e6, baseline, theirRate->second / 1e6);
 }
 
-// Where the time of a whole step goes: the key frames are the evaluation less its
-// skinning pass.
+// Where the time of a whole step goes.
 void printStepParts(std::FILE* out, const RatioReporter& reporter, const std::string& model) {
     const auto* whole = reporter.median(benchmarkName("step", model, "loader"));
-    const auto* evaluation = reporter.median(benchmarkName("step", model, "evaluation"));
+    const auto* keyFrames = reporter.median(benchmarkName("step", model, "keyFrames"));
     const auto* skinning = reporter.median(benchmarkName("step", model, "skinning"));
     const auto* copy = reporter.median(benchmarkName("step", model, "copy"));
-    if (!whole || !evaluation || !skinning || !copy) return;
+    if (!whole || !keyFrames || !skinning || !copy) return;
     std::fprintf(out, "%-7s %-13s whole step %.3f us: key frames %.3f, skinning %.3f, copy of mesh 0 %.3f\n", "", "",
-                 whole->time, evaluation->time - skinning->time, skinning->time, copy->time);
+                 whole->time, keyFrames->time, skinning->time, copy->time);
 }
 
 void printImportPeaks(std::FILE* out, const Model& model) {
@@ -183,8 +168,7 @@ int main(int argc, char** argv) {
     std::fprintf(out, "\nRatios of medians (loader / baseline):\n");
     for (const Model& model : models) printRatio(out, reporter, "load", model.label, "loader", "libraries", 1.10, "ms");
     for (const char* model : {"heavy.assbin", "kelbCube.dae"}) {
-        printRatio(out, reporter, "step", model, "skinning", "kernel", 1.5, "us", "kernelFindingBonesByName",
-                   "the node lookup by name for every bone on every step");
+        printRatio(out, reporter, "step", model, "skinning", "kernel", 1.5, "us");
         printStepParts(out, reporter, model);
         printRatio(out, reporter, "upload", model, "loader", "glBufferSubData", 1.10, "us");
     }

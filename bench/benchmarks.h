@@ -17,10 +17,9 @@ constexpr double stepMinTime = 0.05;  // seconds per repetition
 void registerLoadBenchmarks(const std::string& model, const std::string& path, int repetitions);
 
 // The whole step (setNormalizedTime over times spread across the animation, then
-// getCurrentAnimatedMesh(0)) and its parts: the evaluation (key frames, then
-// skinning), the skinning pass alone and the refresh and copy of mesh 0; the
-// skinning pass against the reference kernel, and against the kernel finding every
-// bone's node by name on every run as the pass does. Skinning and kernels count weights/s.
+// getCurrentAnimatedMesh(0)) and each of its parts: the key frames, the skinning
+// pass and the refresh and copy of mesh 0. The skinning pass is measured against the
+// reference kernel; both count weights/s.
 void registerStepBenchmarks(const std::string& model, BenchLoader& loader);
 // True when the kernel's positions and normals equal the loader's, bit for bit, at
 // several times (mismatches are described on stderr).

@@ -1,7 +1,6 @@
 #include "referenceSkinning.h"
 
-ReferenceSkinning::ReferenceSkinning(const aiScene* scene, BoneLookup lookup)
-    : root_(scene->mRootNode), lookup_(lookup), meshes_(scene->mNumMeshes) {
+ReferenceSkinning::ReferenceSkinning(const aiScene* scene) : meshes_(scene->mNumMeshes) {
     for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
         MeshSkin& skin = meshes_[m];
         const aiMesh* mesh = scene->mMeshes[m];
@@ -50,7 +49,6 @@ void ReferenceSkinning::run() {
 // loader chains them.
 void ReferenceSkinning::computeBoneMatrices(MeshSkin& skin) const {
     for (size_t b = 0; b < skin.boneNodes.size(); ++b) {
-        if (lookup_ == BoneLookup::everyRun) skin.boneNodes[b] = root_->FindNode(skin.mesh->mBones[b]->mName);
         aiMatrix4x4 matrix = skin.mesh->mBones[b]->mOffsetMatrix;
         for (const aiNode* node = skin.boneNodes[b]; node; node = node->mParent) {
             aiMatrix4x4 chained = node->mTransformation;

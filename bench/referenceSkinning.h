@@ -10,10 +10,7 @@
 // float operations in the loader's order, so the results match it bit for bit.
 class ReferenceSkinning {
 public:
-    // `everyRun`: each run finds every bone's node by name from the root again, as
-    // the loader's skinning pass does; `once`: the nodes are found at construction.
-    enum class BoneLookup { once, everyRun };
-    explicit ReferenceSkinning(const aiScene* scene, BoneLookup lookup = BoneLookup::once);
+    explicit ReferenceSkinning(const aiScene* scene);
 
     void run();
 
@@ -40,7 +37,5 @@ private:
     void computeBoneMatrices(MeshSkin& skin) const;
     static void skinVertices(MeshSkin& skin);
 
-    const aiNode* root_;
-    BoneLookup lookup_;
     std::vector<MeshSkin> meshes_;
 };

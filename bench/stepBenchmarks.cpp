@@ -29,13 +29,11 @@ void stepLoader(benchmark::State& state, BenchLoader* loader) {
     countWeights(state, weightsOnly.weightCount());
 }
 
-// The evaluation alone: the channel pass (key frames into node transforms), then
-// the skinning pass.
-void stepEvaluation(benchmark::State& state, BenchLoader* loader) {
+void stepKeyFrames(benchmark::State& state, BenchLoader* loader) {
     const double duration = loader->importedScene()->mAnimations[0]->mDuration;
     unsigned step = 0;
     for (auto _ : state) {
-        loader->evaluate(0, float(stepTime(step++) * duration));
+        loader->evaluateKeyFrames(0, float(stepTime(step++) * duration));
         benchmark::ClobberMemory();
     }
 }
@@ -59,8 +57,8 @@ void stepCopy(benchmark::State& state, BenchLoader* loader) {
     }
 }
 
-void stepKernel(benchmark::State& state, BenchLoader* loader, ReferenceSkinning::BoneLookup lookup) {
-    ReferenceSkinning kernel(loader->importedScene(), lookup);
+void stepKernel(benchmark::State& state, BenchLoader* loader) {
+    ReferenceSkinning kernel(loader->importedScene());
     for (auto _ : state) {
         kernel.run();
         benchmark::DoNotOptimize(kernel.positions(0).data());
@@ -77,14 +75,11 @@ bool sameBits(const std::vector<aiVector3D>& expected, const void* actual, size_
 
 void registerStepBenchmarks(const std::string& model, BenchLoader& loader) {
     const std::string prefix = "step/" + model + "/";
-    using Lookup = ReferenceSkinning::BoneLookup;
     for (auto* b : {benchmark::RegisterBenchmark((prefix + "loader").c_str(), stepLoader, &loader),
-                    benchmark::RegisterBenchmark((prefix + "evaluation").c_str(), stepEvaluation, &loader),
+                    benchmark::RegisterBenchmark((prefix + "keyFrames").c_str(), stepKeyFrames, &loader),
                     benchmark::RegisterBenchmark((prefix + "skinning").c_str(), stepSkinning, &loader),
                     benchmark::RegisterBenchmark((prefix + "copy").c_str(), stepCopy, &loader),
-                    benchmark::RegisterBenchmark((prefix + "kernel").c_str(), stepKernel, &loader, Lookup::once),
-                    benchmark::RegisterBenchmark((prefix + "kernelFindingBonesByName").c_str(), stepKernel, &loader,
-                                                 Lookup::everyRun)})
+                    benchmark::RegisterBenchmark((prefix + "kernel").c_str(), stepKernel, &loader)})
         b->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(stepRepetitions)->MinTime(stepMinTime)
             ->ReportAggregatesOnly(true);
 }
