@@ -139,8 +139,10 @@ int main(int argc, char** argv) {
     openBenchWindow();
     tkDisableArbTex();  // textures as the viewer has them
     const HeavyModelFiles files = writeHeavyModelFiles();
-    const std::vector<Model> models = {{"heavy.dae", files.collada, 3},
-                                       {"heavy.assbin", files.assbin, 7},
+    // Enough repetitions that the medians hold still on a busy machine: a heavy load
+    // now and then takes a fifth longer.
+    const std::vector<Model> models = {{"heavy.dae", files.collada, 5},
+                                       {"heavy.assbin", files.assbin, 15},
                                        {"kelbCube.dae", tkToDataPath("kelbCube.dae"), 30}};
     for (const Model& model : models)
         if (!model.path.empty()) registerLoadBenchmarks(model.label, model.path, model.loadRepetitions);

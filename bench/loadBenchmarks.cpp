@@ -29,9 +29,8 @@ void registerLoadBenchmarks(const std::string& model, const std::string& path, i
     for (auto* b : {benchmark::RegisterBenchmark(("load/" + model + "/loader").c_str(), loadWithLoader, path),
                     benchmark::RegisterBenchmark(("load/" + model + "/libraries").c_str(), loadWithLibraries, path)}) {
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(repetitions)->ReportAggregatesOnly(true);
-        // A heavy import takes seconds: one load per repetition is a fair sample. Light
-        // ones take many short repetitions, interleaved like the steps'.
-        if (repetitions <= 3) b->Iterations(1);
-        else b->MinTime(stepMinTime * 2);
+        // A heavy load alone outlasts the minimum time, so a repetition is one load;
+        // light ones make many short repetitions, interleaved like the steps'.
+        b->MinTime(stepMinTime * 2);
     }
 }
