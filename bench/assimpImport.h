@@ -3,7 +3,8 @@
 
 #include <assimp/scene.h>
 
-// The loader's import done by Assimp alone: the same post-processing flags
-// (0xB79ECB, no graph optimisation) and the same two import properties, handed over
-// through a property store. Null when the import failed; release with aiReleaseImport.
+// The loader's import done by Assimp alone: an importer of its own with the same two
+// import properties and post-processing flags (0xB79ECB, no graph optimisation),
+// which hands over its scene as the loader's does. Null when the import failed;
+// release with aiReleaseImport.
 const aiScene* importWithLoaderSettings(const std::string& path);

@@ -1,5 +1,5 @@
 // Measures the loader against Assimp alone and against a tight kernel, all in one
-// run, and prints each figure's ratio of medians at the end.
+// run, and prints each figure's ratio of fastest repetitions at the end.
 #include <cstdio>
 #include <ext/stdio_filebuf.h>
 #include <fcntl.h>
@@ -42,8 +42,8 @@ std::string benchmarkName(const char* figure, const std::string& model, const ch
 
 void printRatio(std::FILE* out, const RatioReporter& reporter, const char* figure, const std::string& model,
                 const char* side, const char* baseline, double goal, const char* unit) {
-    const auto* mine = reporter.median(benchmarkName(figure, model, side));
-    const auto* theirs = reporter.median(benchmarkName(figure, model, baseline));
+    const auto* mine = reporter.figure(benchmarkName(figure, model, side));
+    const auto* theirs = reporter.figure(benchmarkName(figure, model, baseline));
     if (!mine || !theirs) {
         std::fprintf(out, "%-7s %-13s not measured\n", figure, model.c_str());
         return;
@@ -51,18 +51,19 @@ void printRatio(std::FILE* out, const RatioReporter& reporter, const char* figur
     const double ratio = mine->time / theirs->time;
     std::fprintf(out, "%-7s %-13s %s %.3f %s / %s %.3f %s = %.3f   (goal <= %.2f: %s)\n", figure, model.c_str(),
                  side, mine->time, unit, baseline, theirs->time, unit, ratio, goal, ratio <= goal ? "met" : "NOT met");
-    const auto mineRate = mine->counters.find("weights/s"), theirRate = theirs->counters.find("weights/s");
-    if (mineRate != mine->counters.end() && theirRate != theirs->counters.end())
+    // Weights per microsecond are millions per second.
+    const auto mineWeights = mine->counters.find("weights"), theirWeights = theirs->counters.find("weights");
+    if (mineWeights != mine->counters.end() && theirWeights != theirs->counters.end())
         std::fprintf(out, "%-7s %-13s vertex weights per second: %s %.1f M, %s %.1f M\n", "", "", side,
-                     mineRate->second / 1e6, baseline, theirRate->second / 1e6);
+                     mineWeights->second / mine->time, baseline, theirWeights->second / theirs->time);
 }
 
 // Where the time of a whole step goes.
 void printStepParts(std::FILE* out, const RatioReporter& reporter, const std::string& model) {
-    const auto* whole = reporter.median(benchmarkName("step", model, "loader"));
-    const auto* keyFrames = reporter.median(benchmarkName("step", model, "keyFrames"));
-    const auto* skinning = reporter.median(benchmarkName("step", model, "skinning"));
-    const auto* copy = reporter.median(benchmarkName("step", model, "copy"));
+    const auto* whole = reporter.figure(benchmarkName("step", model, "loader"));
+    const auto* keyFrames = reporter.figure(benchmarkName("step", model, "keyFrames"));
+    const auto* skinning = reporter.figure(benchmarkName("step", model, "skinning"));
+    const auto* copy = reporter.figure(benchmarkName("step", model, "copy"));
     if (!whole || !keyFrames || !skinning || !copy) return;
     std::fprintf(out, "%-7s %-13s whole step %.3f us: key frames %.3f, skinning %.3f, copy of mesh 0 %.3f\n", "", "",
                  whole->time, keyFrames->time, skinning->time, copy->time);
@@ -139,8 +140,8 @@ int main(int argc, char** argv) {
     openBenchWindow();
     tkDisableArbTex();  // textures as the viewer has them
     const HeavyModelFiles files = writeHeavyModelFiles();
-    // Enough repetitions that the medians hold still on a busy machine: a heavy load
-    // now and then takes a fifth longer.
+    // Enough repetitions that one of each side escapes a busy spell of the machine,
+    // which can slow a heavy load by a fifth.
     const std::vector<Model> models = {{"heavy.dae", files.collada, 5},
                                        {"heavy.assbin", files.assbin, 15},
                                        {"kelbCube.dae", tkToDataPath("kelbCube.dae"), 30}};
@@ -167,7 +168,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     report.flush();
 
-    std::fprintf(out, "\nRatios of medians (loader / baseline):\n");
+    std::fprintf(out, "\nRatios of the fastest repetitions (loader / baseline):\n");
     for (const Model& model : models) printRatio(out, reporter, "load", model.label, "loader", "libraries", 1.10, "ms");
     for (const char* model : {"heavy.assbin", "kelbCube.dae"}) {
         printRatio(out, reporter, "step", model, "skinning", "kernel", 1.5, "us");

@@ -7,8 +7,8 @@
 // the ratio reporter pairs them by these names.
 
 // Steps and uploads take many short repetitions, which the random interleaving
-// spreads over the run, so that a busy spell of a shared machine falls on both
-// sides of a ratio alike.
+// spreads over the run, so that each side has repetitions outside any busy spell of
+// a shared machine.
 constexpr int stepRepetitions = 30;
 constexpr double stepMinTime = 0.05;  // seconds per repetition
 
@@ -19,7 +19,7 @@ void registerLoadBenchmarks(const std::string& model, const std::string& path, i
 // The whole step (setNormalizedTime over times spread across the animation, then
 // getCurrentAnimatedMesh(0)) and each of its parts: the key frames, the skinning
 // pass and the refresh and copy of mesh 0. The skinning pass is measured against the
-// reference kernel; both count weights/s.
+// reference kernel; both count the weights they apply.
 void registerStepBenchmarks(const std::string& model, BenchLoader& loader);
 // True when the kernel's positions and normals equal the loader's, bit for bit, at
 // several times (mismatches are described on stderr).

@@ -1,9 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <assimp/cimport.h>
-
 #include "benchmarks.h"
 #include "librariesAlone.h"
+#include "ratioReporter.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ void loadWithLoader(benchmark::State& state, const std::string& path) {
 void loadWithLibraries(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         LibrariesAloneLoad load = loadWithLibrariesAlone(path);
-        if (!load.scene) state.SkipWithError(aiGetErrorString());
+        if (!load.scene) state.SkipWithError("the import failed");
         releaseLibrariesAloneLoad(load);
     }
 }
@@ -32,5 +31,6 @@ void registerLoadBenchmarks(const std::string& model, const std::string& path, i
         // A heavy load alone outlasts the minimum time, so a repetition is one load;
         // light ones make many short repetitions, interleaved like the steps'.
         b->MinTime(stepMinTime * 2);
+        addFastestRepetition(b);
     }
 }

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchmarks.h"
+#include "ratioReporter.h"
 #include "referenceSkinning.h"
 
 namespace {
@@ -12,10 +13,8 @@ namespace {
 // step lands on a different part of the key lists than the one before.
 float stepTime(unsigned step) { return (float((step * 11) % 32) + 0.5f) / 32.0f; }
 
-void countWeights(benchmark::State& state, size_t weights) {
-    state.counters["weights/s"] = benchmark::Counter(double(weights) * double(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
-}
+// The vertex weights one run applies, for the rates beside the ratios.
+void countWeights(benchmark::State& state, size_t weights) { state.counters["weights"] = double(weights); }
 
 // What the viewer does every update: setNormalizedTime, then a copy of mesh 0.
 void stepLoader(benchmark::State& state, BenchLoader* loader) {
@@ -80,8 +79,11 @@ void registerStepBenchmarks(const std::string& model, BenchLoader& loader) {
                     benchmark::RegisterBenchmark((prefix + "skinning").c_str(), stepSkinning, &loader),
                     benchmark::RegisterBenchmark((prefix + "copy").c_str(), stepCopy, &loader),
                     benchmark::RegisterBenchmark((prefix + "kernel").c_str(), stepKernel, &loader)})
+    {
         b->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(stepRepetitions)->MinTime(stepMinTime)
             ->ReportAggregatesOnly(true);
+        addFastestRepetition(b);
+    }
 }
 
 bool kernelMatchesLoader(BenchLoader& loader) {

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchmarks.h"
+#include "ratioReporter.h"
 #include "tkGL.h"
 
 namespace {
@@ -63,6 +64,9 @@ void uploadRaw(benchmark::State& state, BenchLoader* loader) {
 void registerUploadBenchmarks(const std::string& model, BenchLoader& loader) {
     for (auto* b : {benchmark::RegisterBenchmark(("upload/" + model + "/loader").c_str(), uploadLoader, &loader),
                     benchmark::RegisterBenchmark(("upload/" + model + "/glBufferSubData").c_str(), uploadRaw, &loader)})
+    {
         b->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(stepRepetitions)->MinTime(stepMinTime)
             ->ReportAggregatesOnly(true);
+        addFastestRepetition(b);
+    }
 }
