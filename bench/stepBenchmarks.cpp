@@ -18,14 +18,12 @@ void countWeights(benchmark::State& state, size_t weights) { state.counters["wei
 
 // What the viewer does every update: setNormalizedTime, then a copy of mesh 0.
 void stepLoader(benchmark::State& state, BenchLoader* loader) {
-    const ReferenceSkinning weightsOnly(loader->importedScene());
     unsigned step = 0;
     for (auto _ : state) {
         loader->setNormalizedTime(stepTime(step++));
         tkMesh animated = loader->getCurrentAnimatedMesh(0);
         benchmark::DoNotOptimize(animated.getVertices().data());
     }
-    countWeights(state, weightsOnly.weightCount());
 }
 
 void stepKeyFrames(benchmark::State& state, BenchLoader* loader) {
@@ -78,8 +76,7 @@ void registerStepBenchmarks(const std::string& model, BenchLoader& loader) {
                     benchmark::RegisterBenchmark((prefix + "keyFrames").c_str(), stepKeyFrames, &loader),
                     benchmark::RegisterBenchmark((prefix + "skinning").c_str(), stepSkinning, &loader),
                     benchmark::RegisterBenchmark((prefix + "copy").c_str(), stepCopy, &loader),
-                    benchmark::RegisterBenchmark((prefix + "kernel").c_str(), stepKernel, &loader)})
-    {
+                    benchmark::RegisterBenchmark((prefix + "kernel").c_str(), stepKernel, &loader)}) {
         b->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(stepRepetitions)->MinTime(stepMinTime)
             ->ReportAggregatesOnly(true);
         addFastestRepetition(b);

@@ -63,8 +63,7 @@ void uploadRaw(benchmark::State& state, BenchLoader* loader) {
 
 void registerUploadBenchmarks(const std::string& model, BenchLoader& loader) {
     for (auto* b : {benchmark::RegisterBenchmark(("upload/" + model + "/loader").c_str(), uploadLoader, &loader),
-                    benchmark::RegisterBenchmark(("upload/" + model + "/glBufferSubData").c_str(), uploadRaw, &loader)})
-    {
+                    benchmark::RegisterBenchmark(("upload/" + model + "/glBufferSubData").c_str(), uploadRaw, &loader)}) {
         b->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(stepRepetitions)->MinTime(stepMinTime)
             ->ReportAggregatesOnly(true);
         addFastestRepetition(b);
