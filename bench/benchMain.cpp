@@ -1,5 +1,6 @@
-// Measures the loader against Assimp alone and against a tight kernel, all in one
-// run, and prints each figure's ratio of fastest repetitions at the end.
+// Measures the loader against the libraries doing the same work alone and against a
+// tight kernel, all in one run, and prints each figure's ratio of fastest repetitions
+// at the end.
 #include <cstdio>
 #include <ext/stdio_filebuf.h>
 #include <fcntl.h>
